@@ -1,0 +1,29 @@
+// Start values, number text conversion and the computation of the instrument parameters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Sets the start values of the entries, the saved records, DampChoice and Stage.
+void InitVars();
+
+// Reads `text` as a number: true when the whole text is one. Sets ValCode (0, or the
+// 1-based position of the first character that breaks the number form) and ParsedValue
+// (the correctly rounded value, or 0 when the text is not a number). A number beyond the
+// double range throws the overflow fault and leaves ParsedValue as it was.
+bool CheckReal(const std::string& text);
+
+// The one display form of a real: right-aligned in 8 characters with 3 decimals, or the
+// 10-character exponent form from 2^120 on, or "     Nan", "    +Inf", "    -Inf".
+std::string RealToText(double value);
+
+// Decimal text of an integer, padded on the left with blanks to `width` (at most 255).
+std::string IntToText(int32_t value, int width);
+
+// Computes Ds0, Ts, DsRd, Gs and the three damping resistors with their gains from the two
+// saved records. An arithmetic fault throws at the failing step; the quantity being
+// computed and the later ones keep their previous values.
+void CalcParams();
+
+// The damping resistor that gives the target damping D.
+double CalcRd(double D);

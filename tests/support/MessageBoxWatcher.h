@@ -1,0 +1,47 @@
+// Closes every modal message box as a user would (a click on its OK button) and records
+// what it said, so that a test fails on an unexpected box instead of hanging on it.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QObject>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+class MessageBoxWatcher : public QObject {
+  public:
+    MessageBoxWatcher() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { CloseOpenBox(); });
+        timer_.start();
+    }
+
+    // Texts and titles of the boxes closed so far, in order.
+    const QStringList& Texts() const { return texts_; }
+    const QStringList& Titles() const { return titles_; }
+    int Count() const { return int(texts_.size()); }
+    void Clear() {
+        texts_.clear();
+        titles_.clear();
+    }
+
+  private:
+    void CloseOpenBox() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        texts_ << box->text();
+        titles_ << box->windowTitle();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        if (ok)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->done(0);
+    }
+
+    QTimer timer_;
+    QStringList texts_;
+    QStringList titles_;
+};

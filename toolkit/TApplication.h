@@ -1,0 +1,53 @@
+// The application object: runs user events of the program under one guard that reports
+// failures, and shows the hint of the control under the pointer in the status bar.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class TStatusBar;
+
+class TApplication : public QObject {
+    Q_OBJECT
+  public:
+    // The one application object; created on first use (a QApplication must exist).
+    static TApplication& Instance();
+
+    // Runs a handler for a user event. An exception that it throws ends it and every
+    // handler of ours that it called, and is shown here in a modal error box; the
+    // event loop goes on. Nothing thrown ever leaves this function.
+    void HandleUserEvent(const std::function<void()>& handler);
+
+    // Shows a failure: a modal message box with an OK button, titled with the program
+    // file's name without extension; a full stop is added to the message when its last
+    // character sorts above ".".
+    void ShowException(const std::exception& error);
+
+    // The text that ShowException shows for a message.
+    static QString MessageText(const QString& message);
+
+    // The status bar that shows hints: the hint of the control under the pointer (or of
+    // its nearest parent with one) whenever the event loop is about to wait.
+    void SetHintBar(TStatusBar* bar);
+
+    // How many failures have been shown since the start.
+    int ShownErrors() const { return shownErrors_; }
+
+    // Compares the hint under the pointer with the one shown last and shows it if it
+    // differs. Runs by itself when the event loop goes idle.
+    void UpdateHint();
+
+  private:
+    TApplication();
+
+    TStatusBar* hintBar_ = nullptr;
+    QString lastHint_;
+    int shownErrors_ = 0;
+};
+
+// The status hint of a control, kept apart from its tooltip.
+void SetHint(QWidget* control, const QString& hint, bool showAsTooltip);
+QString Hint(const QWidget* control);

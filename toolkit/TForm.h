@@ -1,0 +1,43 @@
+// A top-level window whose controls are placed at fixed positions in its client area.
+#pragma once
+
+#include "Types.h"
+
+#include <QWidget>
+
+class TStatusBar;
+
+class TForm : public QWidget {
+  public:
+    TForm();
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    void SetColor(TColor color);
+
+    // Places the window: the outer frame's top-left corner and size on the screen. The
+    // client area gets the size that a usual frame leaves (outer less 8 by 27) until the
+    // window is shown; then the client is resized so that the frame has the exact size.
+    void SetBounds(int left, int top, int outerWidth, int outerHeight);
+
+    // The status bar that follows the bottom edge and the width of the client area.
+    void AlignBottom(TStatusBar* bar) { bottomBar_ = bar; }
+
+    // Called once after the layout is built, before the window is shown.
+    TNotifyEvent OnCreate;
+
+    // Runs OnCreate as the creation event; a failure in it is reported.
+    void DoCreate();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void PlaceBottomBar();
+
+    TStatusBar* bottomBar_ = nullptr;
+    int outerWidth_ = 0;
+    int outerHeight_ = 0;
+    bool frameFitted_ = false;
+};

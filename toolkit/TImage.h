@@ -1,0 +1,42 @@
+// A picture area. It shows either a picture loaded from a file or the bitmap of its
+// drawing canvas, unscaled from its top-left corner and clipped to its size.
+#pragma once
+
+#include "TCanvas.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+class TImage : public QWidget {
+  public:
+    explicit TImage(QWidget* parent);
+    ~TImage() override;
+
+    // The drawing canvas. Its bitmap is created on first access with the control's size
+    // at that moment.
+    TCanvas* Canvas();
+
+    // Loads a JPEG picture, replacing the one shown. A file that cannot be opened, or does
+    // not decode, throws EFOpenError naming its full path and the reason; the old picture
+    // stays.
+    void LoadPicture(const QString& fileName);
+    const QImage& Picture() const { return picture_; }
+
+    bool Visible() const { return isVisibleTo(parentWidget()); }
+    void SetVisible(bool visible) { setVisible(visible); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    std::unique_ptr<TCanvas> canvas_;
+    QImage picture_;
+};
+
+// A picture file that could not be opened or read.
+class EFOpenError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,32 @@
+// A raised, captioned rectangle that reacts to clicks while it is visible.
+#pragma once
+
+#include "Types.h"
+
+#include <QLabel>
+
+#include <string>
+
+class TPanel : public QLabel {
+  public:
+    explicit TPanel(QWidget* parent);
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+    bool Visible() const { return isVisibleTo(parentWidget()); }
+    void SetVisible(bool visible) { setVisible(visible); }
+
+    TNotifyEvent OnClick;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    TColor color_ = clBtnFace;
+    bool pressed_ = false;
+};

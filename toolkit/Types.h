@@ -1,0 +1,47 @@
+// Basic types shared by the toolkit classes: colours, events, font styles.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+
+using TObject = QObject;
+
+// An event handler: called with the control that sent the event.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// A colour as 0xRRGGBB, or one of the desktop's system colours below.
+using TColor = uint32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clRed = 0xFF0000;
+inline constexpr TColor clLime = 0x00FF00;
+inline constexpr TColor clBlue = 0x0000FF;
+inline constexpr TColor clYellow = 0xFFFF00;
+
+// System colours, resolved through the application palette when used.
+inline constexpr TColor clSystemColor = 0xFF000000;
+inline constexpr TColor clWindow = clSystemColor | 1;     // window (entry) background
+inline constexpr TColor clWindowText = clSystemColor | 2; // window text
+inline constexpr TColor clBtnFace = clSystemColor | 3;    // button face
+inline constexpr TColor clBtnText = clSystemColor | 4;    // button text
+
+// The QColor that a TColor stands for on this desktop.
+QColor ToQColor(TColor color);
+
+// Font styles: the toolkit uses the empty set (regular) and bold only.
+enum class TFontStyle { Regular, Bold };
+
+// Horizontal alignment of a caption.
+enum class TAlignment { LeftJustify, Center, RightJustify };
+
+// Font faces of the layout. The toolkit substitutes faces that are installed with the
+// program and loaded at start, so that text measures the same on every machine.
+inline constexpr const char* MsSansSerif = "MS Sans Serif";
+inline constexpr const char* Tahoma = "Tahoma";
+
+// A font of the layout: face, character height in pixels, style.
+QFont MakeFont(const char* face, int pixelHeight, TFontStyle style);
