@@ -1,1 +1,104 @@
-// placeholder
+// The result display: the result labels, the natural frequency, the circuit picture of
+// the chosen resistor application, and the choice of the damping whose curve is drawn.
+
+#include "window/Quavindo1.h"
+
+#include "calibration/Extended.h"
+#include "calibration/Quavindo_Header.h"
+#include "calibration/Quavindo_Proc.h"
+
+namespace {
+
+// One row of the damping table.
+struct DampingRow {
+    TRadioButton* button;
+    TLabel* resistorLabel;
+    TLabel* gainLabel;
+    double resistor;
+    double reducedGain;
+    double damping;
+};
+
+// The rows 0.5, 0.707, 1.0 in this order, with the current results.
+struct DampingRows {
+    DampingRow rows[3];
+};
+
+DampingRows Rows(TQuavindoForm& form) {
+    return {{{form.D05RadioButton, form.Rd05Label, form.Gs05Label, Rd05, Gs05, 0.5},
+             {form.D07RadioButton, form.Rd07Label, form.Gs07Label, Rd07, Gs07, 0.707},
+             {form.D1RadioButton, form.Rd1Label, form.Gs1Label, Rd1, Gs1, 1.0}}};
+}
+
+void ShowNumber(TLabel* label, double value) {
+    NumText = RealToText(value);
+    label->SetCaption(NumText);
+}
+
+// Below these resistances a damping resistor is not practical: the resistor labels and
+// the gains in parallel need more than 9 Ohm, the second application at least 10 Ohm.
+constexpr double LeastResistor = 9.0;
+constexpr double LeastResistorSecondApplication = 10.0;
+
+void SelectDamping(TQuavindoForm& form, int chosen) {
+    DampingRows table = Rows(form);
+    const DampingRow& row = table.rows[chosen];
+    row.button->SetFontStyle(TFontStyle::Bold);
+    row.gainLabel->SetFontStyle(TFontStyle::Bold);
+    row.resistorLabel->SetFontStyle(TFontStyle::Bold);
+    for (int i = 0; i < 3; ++i) {
+        if (i == chosen)
+            continue;
+        table.rows[i].button->SetFontStyle(TFontStyle::Regular);
+        table.rows[i].gainLabel->SetFontStyle(TFontStyle::Regular);
+        table.rows[i].resistorLabel->SetFontStyle(TFontStyle::Regular);
+    }
+    DampChoice = row.damping;
+    form.PlotDamp(DampChoice);
+}
+
+} // namespace
+
+// Writes every result label, then loads the picture of the chosen application. The gain
+// labels come before the picture, so that a picture that cannot be loaded leaves no gain
+// of an earlier calibration beside the new resistors.
+void TQuavindoForm::PlotParams() {
+    ShowNumber(GsLabel, Gs);
+    fs = ToDouble(Extended(1.0) / Ts);
+    ShowNumber(fsLabel, fs);
+    ShowNumber(Ds0Label, Ds0);
+
+    const DampingRows table = Rows(*this);
+    for (const DampingRow& row : table.rows) {
+        if (row.resistor > LeastResistor)
+            ShowNumber(row.resistorLabel, row.resistor);
+        else
+            row.resistorLabel->SetCaption("negative");
+    }
+
+    if (ParallelRadioButton->Checked()) {
+        for (const DampingRow& row : table.rows) {
+            if (row.resistor > LeastResistor)
+                ShowNumber(row.gainLabel, row.reducedGain);
+            else
+                row.gainLabel->SetCaption("n/a");
+        }
+        ResistorImage->LoadPicture("coil.jpg");
+    } else {
+        // The second application keeps the full generator constant at the output.
+        NumText = GsLabel->Caption();
+        for (const DampingRow& row : table.rows) {
+            row.gainLabel->SetCaption(NumText);
+            if (!(row.resistor >= LeastResistorSecondApplication))
+                row.gainLabel->SetCaption("n/a");
+        }
+        ResistorImage->LoadPicture("opv.jpg");
+    }
+}
+
+void TQuavindoForm::D05RadioButtonClick(TObject*) { SelectDamping(*this, 0); }
+void TQuavindoForm::D07RadioButtonClick(TObject*) { SelectDamping(*this, 1); }
+void TQuavindoForm::D1RadioButtonClick(TObject*) { SelectDamping(*this, 2); }
+
+void TQuavindoForm::ParallelRadioButtonClick(TObject*) { PlotParams(); }
+void TQuavindoForm::VelkarnRadioButtonClick(TObject*) { PlotParams(); }

@@ -1,1 +1,110 @@
-// placeholder
+// The measurement sequence: the stage panel moves the window through three stages.
+//
+//   caption at the click   Stage before   caption set        Stage after   steps
+//   "OK"                   0              "Return", yellow   1             accept the open-coil record
+//   "OK"                   1              "Restart", yellow  2             accept the damped record, show results
+//   "Return"/"Restart"     1 or 2         unchanged          0             back to the open-coil record
+//
+// The same boxes serve both records: a saved record is written back into them as text
+// with three decimals, and every write runs the box's handler (which stores the value
+// and runs the readiness test) before it returns.
+
+#include "window/Quavindo1.h"
+
+#include "calibration/Extended.h"
+#include "calibration/Quavindo_Header.h"
+#include "calibration/Quavindo_Proc.h"
+
+namespace {
+
+// Writes a saved amplitude or time back into its box, through NumText.
+void Restore(TEdit* box, double value) {
+    NumText = RealToText(value);
+    box->SetText(NumText);
+}
+
+void ShowResults(TQuavindoForm& form, bool visible) {
+    form.ResultGroupBox->SetVisible(visible);
+    form.DampingGroupBox->SetVisible(visible);
+    form.ResistorGroupBox->SetVisible(visible);
+    form.ResistorImage->SetVisible(visible);
+}
+
+void AcceptOpenRecord(TQuavindoForm& form) {
+    // A pendulum's mass always follows its current inertial moment and length; a
+    // geophone's mass is what its box holds.
+    if (form.PendulumRadioButton->Checked())
+        ms = ToDouble(Extended(Ks) / (Extended(L0) * L0));
+    A1Open = A1;
+    AxOpen = Ax;
+    N1Open = N1;
+    NxOpen = Nx;
+    TxOpen = Tx;
+    form.GeophoneGroupBox->SetEnabled(false);
+    form.DampGroupBox->SetCaption(" External Damping ");
+    ShowResults(form, false);
+    Restore(form.A1Edit, A1Damp);
+    Restore(form.AxEdit, AxDamp);
+    Restore(form.TxEdit, TxDamp);
+    form.A1SpinEdit->SetValue(N1Damp);
+    form.AxSpinEdit->SetValue(NxDamp);
+    form.RdLabel->SetVisible(true);
+    form.RdEdit->SetVisible(true);
+}
+
+// The results appear only once the computation has succeeded: a fault in CalcParams
+// leaves them hidden rather than showing an earlier calibration's numbers.
+void AcceptDampedRecord(TQuavindoForm& form) {
+    A1Damp = A1;
+    AxDamp = Ax;
+    N1Damp = N1;
+    NxDamp = Nx;
+    TxDamp = Tx;
+    form.DampGroupBox->SetEnabled(false);
+    CalcParams();
+    ShowResults(form, true);
+    form.PlotParams();
+    form.PlotDamp(DampChoice);
+}
+
+void BackToOpenRecord(TQuavindoForm& form) {
+    form.PlotDampFig();
+    ShowResults(form, false);
+    form.GeophoneGroupBox->SetEnabled(true);
+    form.DampGroupBox->SetEnabled(true);
+    form.DampGroupBox->SetCaption(" External Damping removed ");
+    Restore(form.A1Edit, A1Open);
+    Restore(form.AxEdit, AxOpen);
+    Restore(form.TxEdit, TxOpen);
+    // The first number before the second: setting the first resets the second to the
+    // number after it, and the second write puts the saved number back.
+    form.A1SpinEdit->SetValue(N1Open);
+    form.AxSpinEdit->SetValue(NxOpen);
+    form.RdLabel->SetVisible(false);
+    form.RdEdit->SetVisible(false);
+}
+
+} // namespace
+
+// The panel's caption, not Stage alone, decides what a click does.
+void TQuavindoForm::ParamReadyPanelClick(TObject*) {
+    if (ParamReadyPanel->Caption() == "OK") {
+        ParamReadyPanel->SetCaption(Stage == 1 ? "Restart" : "Return");
+        ParamReadyPanel->SetColor(clYellow);
+        Stage = Stage + 1;
+    } else {
+        Stage = 0;
+    }
+
+    switch (Stage) {
+    case 1:
+        AcceptOpenRecord(*this);
+        break;
+    case 2:
+        AcceptDampedRecord(*this);
+        break;
+    default:
+        BackToOpenRecord(*this);
+        break;
+    }
+}
