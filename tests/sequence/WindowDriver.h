@@ -1,0 +1,113 @@
+// Drives the main window as a user would: clicks, keystrokes, spin buttons; and gives the
+// tests a fresh process state for every window.
+#pragma once
+
+#include "MessageBoxWatcher.h"
+
+#include "calibration/Quavindo_Header.h"
+#include "toolkit/Types.h"
+#include "window/Quavindo1.h"
+
+#include <QAbstractSpinBox>
+#include <QDir>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTest>
+
+#include <memory>
+
+// Every quantity back to its value at program start, as for a new run of the program.
+inline void ResetQuantities() {
+    ExtremumCount = PlotY = MarkerOffset = TempInt = SlopeSign = ValCode = 0;
+    NumText.clear();
+    NumText2.clear();
+    ParsedValue = Ks = L0 = ms = Rs = Rd = 0;
+    Gs = Ds0 = DsRd = fs = Ts = Rd05 = Rd07 = Rd1 = Gs05 = Gs07 = Gs1 = 0;
+    A1 = Ax = Tx = A1Open = AxOpen = TxOpen = A1Damp = AxDamp = TxDamp = DampChoice = 0;
+    N1Open = NxOpen = N1Damp = NxDamp = N1 = Nx = Stage = 0;
+    CurY = NextY = StartY = PlotLeft = PlotTop = PlotMid = PlotRight = PlotBottom = 0;
+}
+
+class WindowDriver {
+  public:
+    WindowDriver() {
+        ResetQuantities();
+        form_ = std::make_unique<TQuavindoForm>();
+        form_->show();
+        form_->activateWindow();
+        QTest::qWaitForWindowActive(form_.get());
+    }
+
+    TQuavindoForm& form() { return *form_; }
+    MessageBoxWatcher& boxes() { return boxes_; }
+
+    // Replaces the box's text by typing: click into it, select all, type (an empty text
+    // deletes the selection).
+    void Type(QWidget* box, const QString& text) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, text);
+        Settle();
+    }
+
+    // Moves the focus away from a box the way a user does, with the tab key.
+    void Leave(QWidget* box) {
+        QTest::keyClick(box, Qt::Key_Tab);
+        Settle();
+    }
+
+    void ClickPanel() {
+        QTest::mouseClick(form_->ParamReadyPanel, Qt::LeftButton);
+        Settle();
+    }
+
+    void Click(QWidget* control) {
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
+        Settle();
+    }
+
+    // Clicks the up or down button of a spin box `times` times.
+    void Spin(QAbstractSpinBox* spin, int times, bool up = true) {
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.frame = true;
+        option.buttonSymbols = spin->buttonSymbols();
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        const QRect button = spin->style()->subControlRect(
+            QStyle::CC_SpinBox, &option, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, spin);
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(spin, Qt::LeftButton, {}, button.center());
+        Settle();
+    }
+
+    // Lets pending events and message boxes be handled.
+    void Settle() { QTest::qWait(20); }
+
+    // Types a complete geophone record: mass, coil resistance, amplitudes, second number, time.
+    void TypeOpenRecord(const char* mass, const char* coil, const char* a1, const char* ax,
+                        int stepsUp, const char* time) {
+        Type(form_->msEdit, mass);
+        Type(form_->RsEdit, coil);
+        Type(form_->A1Edit, a1);
+        Type(form_->AxEdit, ax);
+        Spin(form_->AxSpinEdit, stepsUp);
+        Type(form_->TxEdit, time);
+    }
+
+  private:
+    MessageBoxWatcher boxes_;
+    std::unique_ptr<TQuavindoForm> form_;
+};
+
+// The edit box's background as the user sees it.
+inline QColor BoxColour(const QWidget* box) {
+    return box->palette().color(QPalette::Active, QPalette::Base);
+}
+
+inline QColor PanelColour(const QWidget* panel) {
+    return panel->palette().color(QPalette::Active, panel->backgroundRole());
+}
