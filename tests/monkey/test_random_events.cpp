@@ -100,7 +100,12 @@ class RandomEventsTest : public QObject {
         }
     }
 
-    void RandomEvent() {
+    // A fault inside a panel click ends the click midway (the stage has moved on, the
+    // groups not yet); the next click that runs through puts them in step again.
+    bool sequenceInStep = true;
+
+    // Returns whether the event was a click on the stage panel.
+    bool RandomEvent() {
         QWidget* editors[] = {w->KsEdit,  w->L0Edit, w->msEdit, w->RsEdit,     w->RdEdit,
                               w->A1Edit,  w->AxEdit, w->TxEdit, w->A1SpinEdit, w->AxSpinEdit};
         QWidget* buttons[] = {w->PendulumRadioButton, w->GeophoneRadioButton,
@@ -133,10 +138,13 @@ class RandomEventsTest : public QObject {
             break;
         }
         default:
-            if (w->ParamReadyPanel->isVisible())
+            if (w->ParamReadyPanel->isVisible()) {
                 driver->ClickPanel();
+                return true;
+            }
             break;
         }
+        return false;
     }
 
     void CheckInvariants(long event) {
@@ -148,8 +156,14 @@ class RandomEventsTest : public QObject {
             QVERIFY2(std::memcmp(entry.quantity, &entry.expected, sizeof(double)) == 0,
                      qPrintable(where + " in " + entry.box->objectName().toUtf8()));
         }
-
         QVERIFY2(Stage >= 0 && Stage <= 2, where);
+        if (sequenceInStep)
+            CheckStageShown(where);
+        CheckChoicesShown(where);
+    }
+
+    // The groups shown and enabled are those of the stage.
+    void CheckStageShown(const QByteArray& where) {
         const bool results = w->ResultGroupBox->isVisible();
         QVERIFY2(w->DampingGroupBox->isVisible() == results &&
                      w->ResistorGroupBox->isVisible() == results &&
@@ -160,7 +174,9 @@ class RandomEventsTest : public QObject {
         QVERIFY2(w->RdEdit->isVisible() == (Stage != 0), where);
         if (Stage != 2)
             QVERIFY2(!results, where);
+    }
 
+    void CheckChoicesShown(const QByteArray& where) {
         const QString caption = w->ParamReadyPanel->text();
         QVERIFY2(caption == "OK" || caption == "Return" || caption == "Restart", where);
 
@@ -192,8 +208,10 @@ class RandomEventsTest : public QObject {
         std::map<int, long> stagesSeen;
         int boxesShown = 0;
         for (long event = 0; event < eventCount; ++event) {
-            RandomEvent();
+            const bool panelClick = RandomEvent();
             QCoreApplication::processEvents();
+            if (panelClick)
+                sequenceInStep = driver->boxes().Count() == 0;
             CheckInvariants(event);
             if (QTest::currentTestFailed())
                 return;

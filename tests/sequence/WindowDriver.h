@@ -84,8 +84,10 @@ class WindowDriver {
         Settle();
     }
 
-    // Lets pending events and message boxes be handled.
-    void Settle() { QTest::qWait(20); }
+    // Lets pending events be handled. A message box is already closed by the time the
+    // event that opened it returns: it runs its own event loop, in which the watcher
+    // clicks its OK button.
+    void Settle() { QCoreApplication::processEvents(); }
 
     // Types a complete geophone record: mass, coil resistance, amplitudes, second number, time.
     void TypeOpenRecord(const char* mass, const char* coil, const char* a1, const char* ax,
