@@ -3,17 +3,20 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
 #include <functional>
 
+class QWidget;
 class TStatusBar;
 
 class TApplication : public QObject {
     Q_OBJECT
   public:
-    // The one application object; created on first use (a QApplication must exist).
+    // The one application object; created on first use (a QApplication must exist). It
+    // loads the layout's fonts and belongs to the QApplication, which deletes it.
     static TApplication& Instance();
 
     // Runs a handler for a user event. An exception that it throws ends it and every
@@ -30,7 +33,8 @@ class TApplication : public QObject {
     static QString MessageText(const QString& message);
 
     // The status bar that shows hints: the hint of the control under the pointer (or of
-    // its nearest parent with one) whenever the event loop is about to wait.
+    // its nearest parent with one) whenever the event loop is about to wait. The bar keeps
+    // its text until the first hint that differs from the empty one.
     void SetHintBar(TStatusBar* bar);
 
     // How many failures have been shown since the start.
@@ -43,11 +47,20 @@ class TApplication : public QObject {
   private:
     TApplication();
 
-    TStatusBar* hintBar_ = nullptr;
+    // Reports a failure caught by HandleUserEvent; never throws.
+    void Report(const std::exception* error) noexcept;
+
+    QPointer<TStatusBar> hintBar_;
+    // The hint shown last; a new one goes into the bar only when it differs.
     QString lastHint_;
     int shownErrors_ = 0;
 };
 
-// The status hint of a control, kept apart from its tooltip.
+// The status hint of a control, kept apart from its tooltip: only a control marked to show
+// it as a tooltip gets it as its tooltip too.
 void SetHint(QWidget* control, const QString& hint, bool showAsTooltip);
 QString Hint(const QWidget* control);
+
+// The hint shown for a control: its own, or that of its nearest parent with one; empty if
+// none has one.
+QString EffectiveHint(const QWidget* control);

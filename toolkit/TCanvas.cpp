@@ -1,1 +1,210 @@
-// placeholder
+#include "toolkit/TCanvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Products of two 32-bit distances need more than 64 bits.
+__extension__ using Int128 = __int128;
+
+QRgb RgbOf(TColor color) {
+    return ToQColor(color).rgb();
+}
+
+// round(numerator / denominator) for numerator >= 0, denominator > 0; halves round up.
+int64_t RoundedQuotient(Int128 numerator, int64_t denominator) {
+    return int64_t((2 * numerator + denominator) / (Int128(2) * denominator));
+}
+
+int ClampToInt(int64_t value) {
+    return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max()));
+}
+
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+TCanvas::TCanvas(int width, int height)
+    : bitmap_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32) {
+    bitmap_.fill(QColor(Qt::white));
+}
+
+void TCanvas::MoveTo(int x, int y) {
+    penPos_ = QPoint(x, y);
+}
+
+void TCanvas::LineTo(int x, int y) {
+    const QPoint from = penPos_;
+    penPos_ = QPoint(x, y);
+    if (Pen.Style == TPenStyle::psClear)
+        return;
+    DrawLine(from.x(), from.y(), x, y, RgbOf(Pen.Color));
+    Changed();
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    const int64_t left = std::min(x1, x2);
+    const int64_t right = std::max(x1, x2);
+    const int64_t top = std::min(y1, y2);
+    const int64_t bottom = std::max(y1, y2);
+    if (Pen.Style != TPenStyle::psClear)
+        FillArea(left, top, right, bottom, RgbOf(Pen.Color));
+    FillArea(left + 1, top + 1, right - 1, bottom - 1, RgbOf(Brush.Color));
+    Changed();
+}
+
+void TCanvas::FloodFill(int x, int y, TColor border) {
+    const QRgb borderRgb = RgbOf(border) & RGB_MASK;
+    if (!Contains(x, y) || (bitmap_.pixel(x, y) & RGB_MASK) == borderRgb)
+        return;
+    const QRgb fill = RgbOf(Brush.Color);
+    const int width = bitmap_.width();
+    const int height = bitmap_.height();
+    // Pixels already painted are not entered again, so a brush of the area's own colour
+    // ends like any other.
+    std::vector<bool> visited(size_t(width) * size_t(height), false);
+    auto fillable = [&](int px, int py) {
+        return !visited[size_t(py) * size_t(width) + size_t(px)] &&
+               (reinterpret_cast<const QRgb*>(bitmap_.constScanLine(py))[px] & RGB_MASK) !=
+                   borderRgb;
+    };
+    std::vector<QPoint> seeds{QPoint(x, y)};
+    while (!seeds.empty()) {
+        const QPoint seed = seeds.back();
+        seeds.pop_back();
+        const int row = seed.y();
+        if (!fillable(seed.x(), row))
+            continue;
+        int spanLeft = seed.x();
+        while (spanLeft > 0 && fillable(spanLeft - 1, row))
+            --spanLeft;
+        int spanRight = seed.x();
+        while (spanRight + 1 < width && fillable(spanRight + 1, row))
+            ++spanRight;
+        QRgb* line = reinterpret_cast<QRgb*>(bitmap_.scanLine(row));
+        for (int px = spanLeft; px <= spanRight; ++px) {
+            line[px] = fill;
+            visited[size_t(row) * size_t(width) + size_t(px)] = true;
+        }
+        // One seed for each run of fillable pixels above and below the span.
+        for (const int next : {row - 1, row + 1}) {
+            if (next < 0 || next >= height)
+                continue;
+            bool inRun = false;
+            for (int px = spanLeft; px <= spanRight; ++px) {
+                const bool open = fillable(px, next);
+                if (open && !inRun)
+                    seeds.emplace_back(px, next);
+                inRun = open;
+            }
+        }
+    }
+    Changed();
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+    const QString shown = Latin1(text);
+    const QFont font = CurrentFont();
+    const QFontMetrics metrics(font);
+    const int64_t width = metrics.horizontalAdvance(shown);
+    const int64_t height = metrics.height();
+    const int64_t right = int64_t(x) + width;
+    penPos_ = QPoint(ClampToInt(right), y);
+    FillArea(x, y, right, int64_t(y) + height, RgbOf(Brush.Color));
+    const bool boxVisible =
+        right > 0 && x < bitmap_.width() && int64_t(y) + height > 0 && y < bitmap_.height();
+    if (boxVisible && !shown.isEmpty()) {
+        QPainter painter(&bitmap_);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font);
+        painter.setPen(ToQColor(Font.Color));
+        painter.drawText(QPoint(x, y + metrics.ascent()), shown);
+    }
+    Changed();
+}
+
+int TCanvas::TextWidth(const std::string& text) const {
+    return QFontMetrics(CurrentFont()).horizontalAdvance(Latin1(text));
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+    if (!Contains(x, y))
+        return 0;
+    return bitmap_.pixel(x, y) & RGB_MASK;
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+    Plot(x, y, RgbOf(color));
+    Changed();
+}
+
+QFont TCanvas::CurrentFont() const {
+    QFont font = MakeFont(Font.Name, Font.PixelHeight, Font.Style);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+bool TCanvas::Contains(int64_t x, int64_t y) const {
+    return x >= 0 && y >= 0 && x < bitmap_.width() && y < bitmap_.height();
+}
+
+void TCanvas::Plot(int64_t x, int64_t y, QRgb rgb) {
+    if (Contains(x, y))
+        reinterpret_cast<QRgb*>(bitmap_.scanLine(int(y)))[x] = rgb;
+}
+
+void TCanvas::FillArea(int64_t left, int64_t top, int64_t right, int64_t bottom, QRgb rgb) {
+    const int64_t x0 = std::max<int64_t>(left, 0);
+    const int64_t x1 = std::min<int64_t>(right, bitmap_.width());
+    const int64_t y0 = std::max<int64_t>(top, 0);
+    const int64_t y1 = std::min<int64_t>(bottom, bitmap_.height());
+    for (int64_t row = y0; row < y1; ++row) {
+        QRgb* line = reinterpret_cast<QRgb*>(bitmap_.scanLine(int(row)));
+        std::fill(line + x0, line + std::max(x0, x1), rgb);
+    }
+}
+
+// Bresenham's line: at step i along the longer axis the other coordinate is the nearest
+// pixel to the exact line, i * shorter / longer rounded. The end point is not drawn. Only
+// the steps that land inside the bitmap are visited, so far-off end points cost nothing.
+void TCanvas::DrawLine(int x0, int y0, int x1, int y1, QRgb rgb) {
+    const int64_t dx = int64_t(x1) - x0;
+    const int64_t dy = int64_t(y1) - y0;
+    const bool alongX = std::abs(dx) >= std::abs(dy);
+    const int64_t longer = alongX ? std::abs(dx) : std::abs(dy);
+    const int64_t shorter = alongX ? std::abs(dy) : std::abs(dx);
+    if (longer == 0)
+        return;
+    const int64_t start = alongX ? x0 : y0;
+    const int64_t otherStart = alongX ? y0 : x0;
+    const int64_t direction = (alongX ? dx : dy) > 0 ? 1 : -1;
+    const int64_t otherDirection = (alongX ? dy : dx) >= 0 ? 1 : -1;
+    const int64_t size = alongX ? bitmap_.width() : bitmap_.height();
+
+    // The steps i in 0..longer-1 with start + direction * i inside 0..size-1.
+    const int64_t firstStep = std::max<int64_t>(0, direction > 0 ? -start : start - (size - 1));
+    const int64_t lastStep =
+        std::min<int64_t>(longer - 1, direction > 0 ? size - 1 - start : start);
+    for (int64_t i = firstStep; i <= lastStep; ++i) {
+        const int64_t along = start + direction * i;
+        const int64_t across =
+            otherStart + otherDirection * RoundedQuotient(Int128(i) * shorter, longer);
+        if (alongX)
+            Plot(along, across, rgb);
+        else
+            Plot(across, along, rgb);
+    }
+}
+
+void TCanvas::Changed() {
+    if (OnChange)
+        OnChange();
+}

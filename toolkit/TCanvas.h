@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPoint>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 enum class TPenStyle { psSolid, psClear };
@@ -52,8 +54,9 @@ class TCanvas {
     // Border-mode fill: paints (x, y) and every pixel reachable from it through pixels
     // whose colour is not `border` with the brush colour. Nothing when (x, y) is `border`.
     void FloodFill(int x, int y, TColor border);
-    // Draws the text with the top-left corner of its box at (x, y), in the font colour on
-    // an opaque box of the brush colour, and moves the pen to (x + text width, y).
+    // Draws the text (Latin-1) with the top-left corner of its box at (x, y), in the font
+    // colour on an opaque box of the brush colour, and moves the pen to (x + text width, y).
+    // The box is as wide as the text's advance and as high as the font.
     void TextOut(int x, int y, const std::string& text);
     // Width of the text in the canvas font, in pixels.
     int TextWidth(const std::string& text) const;
@@ -70,8 +73,16 @@ class TCanvas {
     int Width() const { return bitmap_.width(); }
     int Height() const { return bitmap_.height(); }
 
-  private:
+    // The canvas font as drawn: the layout's substitute face, not antialiased.
     QFont CurrentFont() const;
+
+  private:
+    bool Contains(int64_t x, int64_t y) const;
+    void Plot(int64_t x, int64_t y, QRgb rgb);
+    // Fills columns left..right-1 and rows top..bottom-1, clipped to the bitmap.
+    void FillArea(int64_t left, int64_t top, int64_t right, int64_t bottom, QRgb rgb);
+    void DrawLine(int x0, int y0, int x1, int y1, QRgb rgb);
+    void Changed();
 
     QImage bitmap_;
     QPoint penPos_;

@@ -1,1 +1,45 @@
-// placeholder
+#include "toolkit/TEdit.h"
+
+#include "toolkit/TApplication.h"
+
+#include <QPalette>
+#include <QSignalBlocker>
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, &TEdit::UserChanged);
+}
+
+std::string TEdit::Text() const {
+    return text().toLatin1().toStdString();
+}
+
+void TEdit::SetText(const std::string& text) {
+    const QString newText = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    if (newText == this->text())
+        return;
+    {
+        const QSignalBlocker blocker(this);
+        setText(newText);
+    }
+    lastText_ = this->text();
+    if (OnChange)
+        OnChange(this);
+}
+
+void TEdit::SetColor(TColor color) {
+    color_ = color;
+    // Only the enabled groups: a disabled box keeps the usual grey background.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Active, QPalette::Base, ToQColor(color));
+    colours.setColor(QPalette::Inactive, QPalette::Base, ToQColor(color));
+    setPalette(colours);
+}
+
+void TEdit::UserChanged(const QString& text) {
+    // Selecting all and typing the same character again reports a change of nothing.
+    if (text == lastText_)
+        return;
+    lastText_ = text;
+    if (OnChange)
+        TApplication::Instance().HandleUserEvent([this] { OnChange(this); });
+}

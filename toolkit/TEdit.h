@@ -14,7 +14,8 @@ class TEdit : public QLineEdit {
 
     // The text as 8-bit characters (Latin-1; other characters read as '?').
     std::string Text() const;
-    // Writes the text; runs OnChange directly if it differs from the current text.
+    // Writes the text (Latin-1); runs OnChange directly, before returning, if it differs
+    // from the current text. An exception of the handler passes to the caller.
     void SetText(const std::string& text);
 
     TColor Color() const { return color_; }
@@ -25,11 +26,14 @@ class TEdit : public QLineEdit {
     bool Visible() const { return isVisibleTo(parentWidget()); }
     void SetVisible(bool visible) { setVisible(visible); }
 
+    // Runs whenever the text changes, by typing or by SetText; a change by typing runs it
+    // under the application's failure guard.
     TNotifyEvent OnChange;
 
   private:
     void UserChanged(const QString& text);
 
+    // The text as of the last change handled, to tell a real change from a retyped one.
     QString lastText_;
     TColor color_ = clWindow;
 };

@@ -9,10 +9,14 @@ class TStatusBar;
 
 class TForm : public QWidget {
   public:
+    // A sizeable window with a close box but no minimise or maximise button, in the
+    // layout's font (MS Sans Serif, 11 px). Creates the application object if needed.
     TForm();
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    // The background of the client area, which the labels, radio buttons and group boxes
+    // show through.
     void SetColor(TColor color);
 
     // Places the window: the outer frame's top-left corner and size on the screen. The
@@ -20,8 +24,9 @@ class TForm : public QWidget {
     // window is shown; then the client is resized so that the frame has the exact size.
     void SetBounds(int left, int top, int outerWidth, int outerHeight);
 
-    // The status bar that follows the bottom edge and the width of the client area.
-    void AlignBottom(TStatusBar* bar) { bottomBar_ = bar; }
+    // The status bar that follows the bottom edge and the width of the client area; its
+    // height stays. Every other control keeps its place when the window is resized.
+    void AlignBottom(TStatusBar* bar);
 
     // Called once after the layout is built, before the window is shown.
     TNotifyEvent OnCreate;
@@ -35,6 +40,7 @@ class TForm : public QWidget {
 
   private:
     void PlaceBottomBar();
+    void FitFrame();
 
     TStatusBar* bottomBar_ = nullptr;
     int outerWidth_ = 0;

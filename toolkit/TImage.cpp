@@ -1,1 +1,51 @@
-// placeholder
+#include "toolkit/TImage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const QString& path, const QString& reason) {
+    throw EFOpenError(
+        QStringLiteral("%1 \"%2\". %3").arg(QString::fromLatin1(what), path, reason).toStdString());
+}
+
+} // namespace
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
+
+TImage::~TImage() = default;
+
+TCanvas* TImage::Canvas() {
+    if (!canvas_) {
+        canvas_ = std::make_unique<TCanvas>(width(), height());
+        canvas_->OnChange = [this] { update(); };
+    }
+    return canvas_.get();
+}
+
+void TImage::LoadPicture(const QString& fileName) {
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    // Opened here first: QFile knows the system's reason when a file cannot be read.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Fail("Cannot open file", path, file.errorString());
+    QImageReader reader(&file, "jpeg");
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        Fail("Cannot read picture", path, reader.errorString());
+    picture_ = picture;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
+    const QImage& shown = picture_.isNull() && canvas_ ? canvas_->Bitmap() : picture_;
+    const QRect exposed = event->rect() & shown.rect();
+    if (exposed.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.drawImage(exposed.topLeft(), shown, exposed);
+}

@@ -1,5 +1,6 @@
 // A picture area. It shows either a picture loaded from a file or the bitmap of its
-// drawing canvas, unscaled from its top-left corner and clipped to its size.
+// drawing canvas (the picture, once one is loaded), unscaled from its top-left corner and
+// clipped to its size.
 #pragma once
 
 #include "TCanvas.h"
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <stdexcept>
 
 class TImage : public QWidget {
   public:
@@ -18,9 +20,9 @@ class TImage : public QWidget {
     // at that moment.
     TCanvas* Canvas();
 
-    // Loads a JPEG picture, replacing the one shown. A file that cannot be opened, or does
-    // not decode, throws EFOpenError naming its full path and the reason; the old picture
-    // stays.
+    // Loads a JPEG picture, replacing the one shown. A relative name is found from the
+    // current working directory. A file that cannot be opened, or does not decode, throws
+    // EFOpenError naming its full path and the reason; the old picture stays.
     void LoadPicture(const QString& fileName);
     const QImage& Picture() const { return picture_; }
 

@@ -1,1 +1,45 @@
-// placeholder
+#include "toolkit/TLabel.h"
+
+namespace {
+
+Qt::Alignment HorizontalAlignment(TAlignment alignment) {
+    switch (alignment) {
+    case TAlignment::Center:
+        return Qt::AlignHCenter;
+    case TAlignment::RightJustify:
+        return Qt::AlignRight;
+    case TAlignment::LeftJustify:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+    // Transparent: the label shows its parent's background.
+    setAutoFillBackground(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+std::string TLabel::Caption() const {
+    return text().toLatin1().toStdString();
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+    setText(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+    setAlignment(HorizontalAlignment(alignment) | Qt::AlignTop);
+}
+
+TFontStyle TLabel::FontStyle() const {
+    return font().bold() ? TFontStyle::Bold : TFontStyle::Regular;
+}
+
+void TLabel::SetFontStyle(TFontStyle style) {
+    QFont changed = font();
+    changed.setBold(style == TFontStyle::Bold);
+    setFont(changed);
+}

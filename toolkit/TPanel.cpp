@@ -1,1 +1,50 @@
-// placeholder
+#include "toolkit/TPanel.h"
+
+#include "toolkit/TApplication.h"
+
+#include <QMouseEvent>
+#include <QPalette>
+
+TPanel::TPanel(QWidget* parent) : QLabel(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setAlignment(Qt::AlignCenter);
+    setAutoFillBackground(true);
+    SetColor(color_);
+}
+
+std::string TPanel::Caption() const {
+    return text().toLatin1().toStdString();
+}
+
+void TPanel::SetCaption(const std::string& caption) {
+    setText(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
+}
+
+void TPanel::SetColor(TColor color) {
+    color_ = color;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, ToQColor(color));
+    setPalette(colours);
+}
+
+void TPanel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    pressed_ = true;
+    event->accept();
+}
+
+void TPanel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    const bool clicked = pressed_ && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (clicked && OnClick)
+        TApplication::Instance().HandleUserEvent([this] { OnClick(this); });
+}

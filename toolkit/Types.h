@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -43,5 +45,17 @@ enum class TAlignment { LeftJustify, Center, RightJustify };
 inline constexpr const char* MsSansSerif = "MS Sans Serif";
 inline constexpr const char* Tahoma = "Tahoma";
 
-// A font of the layout: face, character height in pixels, style.
+// A font of the layout: face, character height in pixels, style. The face is replaced by
+// its substitute, the size is set in pixels (independent of the screen's dpi) and hinting
+// is fixed, so that a text has the same width on every machine.
 QFont MakeFont(const char* face, int pixelHeight, TFontStyle style);
+QFont MakeFont(const QString& face, int pixelHeight, TFontStyle style);
+
+// Loads the substitute font files that come with the program (once; later calls do
+// nothing). Missing files are skipped, and the faces are then found through the system's
+// font configuration. Needs a QGuiApplication.
+void LoadLayoutFonts();
+
+// The family that stands in for a face of the layout ("MS Sans Serif", "Tahoma"); other
+// faces stand for themselves.
+QString SubstituteFamily(const QString& face);
