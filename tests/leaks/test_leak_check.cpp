@@ -1,0 +1,56 @@
+// A scripted full calibration for the leak check: two passes, every radio button and a
+// missing picture. In the sanitizer build LeakSanitizer checks the whole process at its
+// exit and fails the test on any leak that is not suppressed (only system libraries'
+// own caches are; see tests/lsan.supp).
+
+#include "WindowDriver.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class LeakCheckTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void scripted_calibration_runs_through_two_passes_and_every_choice() {
+        const QString programFolder = QDir::currentPath();
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(programFolder + "/coil.jpg", folder.filePath("coil.jpg")));
+        QVERIFY(QDir::setCurrent(folder.path())); // "opv.jpg" is missing here
+
+        {
+            WindowDriver driver;
+            TQuavindoForm& w = driver.form();
+            for (int pass = 0; pass < 2; ++pass) {
+                if (pass == 0) {
+                    driver.TypeOpenRecord("1", "5500", "100", "20", 1, "1");
+                } else {
+                    driver.ClickPanel(); // "Restart"
+                    driver.Click(w.PendulumRadioButton);
+                    driver.Type(w.KsEdit, "2");
+                    driver.Type(w.L0Edit, "0.5");
+                }
+                driver.ClickPanel();
+                driver.Type(w.RdEdit, "20000");
+                driver.Type(w.A1Edit, "100");
+                driver.Type(w.AxEdit, "5");
+                driver.Spin(w.AxSpinEdit, 1);
+                driver.Type(w.TxEdit, "1");
+                driver.ClickPanel();
+                QCOMPARE(Stage, 2);
+                for (QWidget* button : {static_cast<QWidget*>(w.D05RadioButton), w.D1RadioButton,
+                                        w.D07RadioButton, w.VelkarnRadioButton,
+                                        w.ParallelRadioButton})
+                    driver.Click(button);
+                QCOMPARE(driver.boxes().Count(), 1); // the missing "opv.jpg"
+                driver.boxes().Clear();
+            }
+            driver.Click(w.GeophoneRadioButton);
+        }
+        QVERIFY(QDir::setCurrent(programFolder));
+    }
+};
+
+QTEST_MAIN(LeakCheckTest)
+#include "test_leak_check.moc"
