@@ -1,0 +1,210 @@
+// Start-up cost of the main window: the time from process start to the first painted frame
+// and the peak memory, beside a bare Qt window of the same size with as many plain widgets
+// and a picture of the plot's size.
+//
+//   bench_startup [runs]     measures both, `runs` times each (default 15), and prints the
+//                            medians and their ratio
+//
+// Each run is a child process of this program started in a mode of its own
+// (`--child quavindo|bare <start>`): the parent notes the monotonic clock just before it
+// spawns the child and passes it on; the child reads the clock again once its first frame
+// is painted, prints the difference and quits. The parent takes the child's peak resident
+// memory from wait4. The two kinds alternate so that drifts of the machine hit both alike.
+
+#include "window/Quavindo1.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kControlCount = 47;
+constexpr int kDefaultRuns = 15;
+// Marks the child's one line of result among whatever Qt prints.
+constexpr const char* kReportPrefix = "first-paint-ns ";
+
+long long MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// A plain window of the main window's client size: 47 empty widgets and a white
+// 657 x 377 picture drawn in its paint event.
+class BareWindow : public QWidget {
+  public:
+    BareWindow() : picture_(657, 377, QImage::Format_RGB32) {
+        picture_.fill(Qt::white);
+        setGeometry(351, 128, 876, 565);
+        for (int i = 0; i < kControlCount; ++i)
+            (new QWidget(this))->setGeometry(8 + (i % 4) * 50, 8 + (i / 4) * 40, 41, 24);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(216, 0, picture_);
+    }
+
+  private:
+    QImage picture_;
+};
+
+// Reports the time since `startNs` and quits once the window's first paint is through.
+class FirstPaintWatch : public QObject {
+  public:
+    FirstPaintWatch(QWidget* window, long long startNs) : window_(window), startNs_(startNs) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            // Runs after the whole frame, children included, is painted and flushed.
+            QTimer::singleShot(0, [this] {
+                std::printf("%s%lld\n", kReportPrefix, MonotonicNs() - startNs_);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    long long startNs_;
+    bool seen_ = false;
+};
+
+int RunChild(int argc, char* argv[], const std::string& kind, long long startNs) {
+    QApplication application(argc, argv);
+    QWidget* window = nullptr;
+    if (kind == "quavindo")
+        window = new TQuavindoForm;
+    else
+        window = new BareWindow;
+    FirstPaintWatch watch(window, startNs);
+    window->show();
+    application.exec();
+    delete window;
+    return 0;
+}
+
+struct Sample {
+    double milliseconds = 0;
+    double maxRssMiB = 0;
+};
+
+// Runs one child and returns its time to the first frame and its peak memory. The child's
+// standard output and error share one pipe; they are shown only when the run fails.
+bool RunOnce(const char* self, const char* kind, Sample& sample) {
+    int output[2];
+    if (pipe(output) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    posix_spawn_file_actions_addclose(&actions, output[1]);
+
+    const long long startNs = MonotonicNs();
+    std::string start = std::to_string(startNs);
+    std::string childMode = "--child";
+    std::string childKind = kind;
+    std::string program = self;
+    char* childArgv[] = {program.data(), childMode.data(), childKind.data(), start.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, childArgv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    if (spawned != 0) {
+        close(output[0]);
+        return false;
+    }
+
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    close(output[0]);
+
+    int status = 0;
+    rusage usage{};
+    const bool exited =
+        wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const size_t report = text.find(kReportPrefix);
+    const long long elapsedNs =
+        report == std::string::npos
+            ? 0
+            : std::atoll(text.c_str() + report + std::strlen(kReportPrefix));
+    if (!exited || elapsedNs <= 0) {
+        std::fprintf(stderr, "bench_startup: the %s run failed; it printed:\n%s\n", kind,
+                     text.c_str());
+        return false;
+    }
+    sample.milliseconds = double(elapsedNs) / 1e6;
+    sample.maxRssMiB = double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
+    return true;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int RunParent(const char* self, int runs) {
+    std::vector<double> quavindoMs, quavindoRss, bareMs, bareRss;
+    for (int i = 0; i < runs; ++i) {
+        Sample quavindo;
+        Sample bare;
+        if (!RunOnce(self, "quavindo", quavindo) || !RunOnce(self, "bare", bare))
+            return 1;
+        quavindoMs.push_back(quavindo.milliseconds);
+        quavindoRss.push_back(quavindo.maxRssMiB);
+        bareMs.push_back(bare.milliseconds);
+        bareRss.push_back(bare.maxRssMiB);
+    }
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const double qTime = Median(quavindoMs);
+    const double bTime = Median(bareMs);
+    const double qRss = Median(quavindoRss);
+    const double bRss = Median(bareRss);
+    std::printf("start to first painted frame, medians of %d runs (platform %s)\n", runs,
+                platform && *platform ? platform : "default");
+    std::printf("  %-34s %9s %12s\n", "", "time", "max RSS");
+    std::printf("  %-34s %6.1f ms %8.1f MiB\n", "Quavindo main window", qTime, qRss);
+    std::printf("  %-34s %6.1f ms %8.1f MiB\n", "bare window, 47 widgets + image", bTime, bRss);
+    std::printf("  %-34s %9.2f %12.2f\n", "ratio Quavindo / bare", qTime / bTime, qRss / bRss);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
+        return RunChild(argc, argv, argv[2], std::atoll(argv[3]));
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
+    // /proc/self/exe: the children are this very program, wherever it was started from.
+    return RunParent("/proc/self/exe", runs);
+}
