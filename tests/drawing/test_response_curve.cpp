@@ -1,0 +1,171 @@
+// The response curve: its points for the three dampings, the zero line and period mark,
+// what a new curve leaves of the old one, and the faults of scales that do not work.
+#include "PlotWindow.h"
+
+#include "calibration/Quavindo_Header.h"
+
+#include <QTest>
+
+namespace {
+
+QString Hex(TColor colour) {
+    return QString("%1").arg(colour, 6, 16, QChar('0'));
+}
+
+// Whether the picture is the old one with every pixel that was not black turned white.
+QString ClearedMismatch(const QImage& before, const QImage& after) {
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            const TColor expected = ColourAt(before, x, y) == clBlack ? clBlack : clWhite;
+            if (ColourAt(after, x, y) != expected)
+                return QString("(%1, %2) is %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(Hex(ColourAt(after, x, y)), Hex(expected));
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class ResponseCurveTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PlotWindow> window;
+
+  private slots:
+    void init() {
+        window = std::make_unique<PlotWindow>();
+        QCOMPARE(window->Boxes().Count(), 0);
+        fs = 1.0;
+        Ts = 1.0;
+    }
+    void cleanup() { window.reset(); }
+
+    void curve_starts_below_full_deflection_and_dies_away_to_the_zero_line_data() {
+        QTest::addColumn<double>("damping");
+        QTest::addColumn<QPoint>("first");
+        QTest::addColumn<QPoint>("second");
+        QTest::addColumn<QPoint>("third");
+        QTest::addColumn<bool>("crossesZeroLine");
+        QTest::newRow("damping 0.5 swings through zero")
+            << 0.5 << QPoint(6, 2) << QPoint(7, 4) << QPoint(8, 6) << true;
+        QTest::newRow("damping 0.707 swings through zero")
+            << 0.707 << QPoint(6, 3) << QPoint(7, 5) << QPoint(8, 8) << true;
+        QTest::newRow("critical damping 1.0 never crosses zero")
+            << 1.0 << QPoint(6, 4) << QPoint(7, 7) << QPoint(8, 11) << false;
+    }
+    void curve_starts_below_full_deflection_and_dies_away_to_the_zero_line() {
+        QFETCH(double, damping);
+        QFETCH(QPoint, first);
+        QFETCH(QPoint, second);
+        QFETCH(QPoint, third);
+        QFETCH(bool, crossesZeroLine);
+
+        window->Form().PlotDamp(damping);
+
+        TCanvas& canvas = window->Canvas();
+        for (const QPoint& point : {first, second, third})
+            QCOMPARE(Hex(canvas.Pixel(point.x(), point.y())), Hex(clBlue));
+        QVERIFY(!AnyPixel(canvas, QRect(first.x(), 0, 1, first.y()), clBlue));
+        // The last point, index 647, is (652, 186): the end pixel of both the last curve
+        // segment and the zero line, so nothing is drawn in column 652.
+        QCOMPARE(CurY, 0);
+        QCOMPARE(PlotY, 0);
+        QVERIFY(!AnyPixel(canvas, QRect(652, 0, 5, 377), clBlue));
+
+        const QRect textBox = TextBox(QPoint(324, 216), "Ts");
+        bool belowZero = false;
+        for (int y = 187; y < 377; ++y)
+            for (int x = 0; x < 657; ++x)
+                belowZero = belowZero || (!textBox.contains(x, y) && canvas.Pixel(x, y) == clBlue);
+        QCOMPARE(belowZero, crossesZeroLine);
+    }
+
+    void period_mark_stands_at_scale_times_period_data() {
+        QTest::addColumn<double>("frequency");
+        QTest::addColumn<double>("period");
+        QTest::addColumn<int>("markX");
+        QTest::newRow("1 Hz: scale 323.5 rounds up to even 324") << 1.0 << 1.0 << 324;
+        QTest::newRow("3 Hz: scale 970.5 rounds down to even 970") << 3.0 << 1.0 / 3.0 << 323;
+    }
+    void period_mark_stands_at_scale_times_period() {
+        QFETCH(double, frequency);
+        QFETCH(double, period);
+        QFETCH(int, markX);
+        fs = frequency;
+        Ts = period;
+
+        window->Form().PlotDamp(0.707);
+
+        TCanvas& canvas = window->Canvas();
+        for (int x = 5; x < 652; ++x)
+            QCOMPARE(Hex(canvas.Pixel(x, 186)), Hex(clBlack));
+        QVERIFY(canvas.Pixel(652, 186) != clBlack);
+        for (int y = 187; y < 216; ++y) {
+            QCOMPARE(Hex(canvas.Pixel(markX, y)), Hex(clBlack));
+            QVERIFY(canvas.Pixel(markX - 1, y) != clBlack);
+            QVERIFY(canvas.Pixel(markX + 1, y) != clBlack);
+        }
+        QCOMPARE(TextMismatch(canvas, QPoint(markX, 216), "Ts"), QString());
+
+        QCOMPARE(Hex(canvas.Pen.Color), Hex(clBlack));
+        QCOMPARE(Hex(canvas.Brush.Color), Hex(clWhite));
+        QCOMPARE(Hex(canvas.Font.Color), Hex(clBlue));
+        QVERIFY(canvas.Font.Style == TFontStyle::Regular);
+        QCOMPARE(canvas.PenPos(), QPoint(markX + canvas.TextWidth("Ts"), 216));
+    }
+
+    void new_curve_after_a_change_of_period_keeps_the_old_black_mark() {
+        window->Form().PlotDamp(0.707);
+        Ts = 0.5;
+        window->Form().PlotDamp(0.707);
+
+        // The new curve is drawn before the new mark and crosses the old mark just below
+        // the zero line, so the old mark is checked from a few pixels below it.
+        TCanvas& canvas = window->Canvas();
+        for (int y = 187; y < 216; ++y) {
+            QCOMPARE(Hex(canvas.Pixel(162, y)), Hex(clBlack));
+            if (y >= 190)
+                QCOMPARE(Hex(canvas.Pixel(324, y)), Hex(clBlack));
+        }
+        QCOMPARE(TextMismatch(canvas, QPoint(162, 216), "Ts"), QString());
+        QVERIFY(!AnyPixel(canvas, TextBox(QPoint(324, 216), "Ts"), clBlue));
+    }
+
+    void scales_that_do_not_work_fault_data() {
+        QTest::addColumn<double>("frequency");
+        QTest::addColumn<double>("period");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("zero scale (700 s period) divides by zero at the first point")
+            << 1.0 / 700 << 700.0 << "EZeroDivide" << true;
+        QTest::newRow("zero frequency is 0 / 0 at the first point")
+            << 0.0 << 0.0 << "EInvalidOp" << true;
+        QTest::newRow("scale beyond 32 bits (10 MHz) before the clearing")
+            << 1e7 << 1e-7 << "EInvalidOp" << false;
+        QTest::newRow("angular frequency beyond the double range before the clearing")
+            << 1e308 << 1e-308 << "EOverflow" << false;
+    }
+    void scales_that_do_not_work_fault() {
+        QFETCH(double, frequency);
+        QFETCH(double, period);
+        QFETCH(QString, fault);
+        QFETCH(bool, cleared);
+        fs = frequency;
+        Ts = period;
+        const QImage before = window->Bitmap();
+
+        QCOMPARE(FaultOf([&] { window->Form().PlotDamp(0.707); }), fault);
+
+        const QImage after = window->Bitmap();
+        if (cleared)
+            QCOMPARE(ClearedMismatch(before, after), QString());
+        else
+            QVERIFY(after == before);
+    }
+};
+
+QTEST_MAIN(ResponseCurveTest)
+#include "test_response_curve.moc"
