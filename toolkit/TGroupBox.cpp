@@ -1,5 +1,16 @@
 #include "toolkit/TGroupBox.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <qdrawutil.h>
+
+namespace {
+
+// The caption starts this far from the left edge.
+constexpr int kCaptionIndent = 8;
+
+} // namespace
+
 TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent) {
     // Drawn on its parent's background, like the labels inside it.
     setAutoFillBackground(false);
@@ -11,4 +22,21 @@ std::string TGroupBox::Caption() const {
 
 void TGroupBox::SetCaption(const std::string& caption) {
     setTitle(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
+}
+
+// The style's own group box fills its inside with a tint; this one draws only the etched
+// frame and the caption.
+void TGroupBox::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const QRect caption(kCaptionIndent, 0, metrics.horizontalAdvance(title()), metrics.height());
+    const QRect frame = rect().adjusted(0, metrics.height() / 2, 0, 0);
+
+    painter.save();
+    painter.setClipRegion(QRegion(rect()).subtracted(title().isEmpty() ? QRegion() : caption));
+    qDrawShadeRect(&painter, frame, palette(), true, 1, 0);
+    painter.restore();
+    style()->drawItemText(&painter, caption,
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
+                          isEnabled(), title(), QPalette::WindowText);
 }

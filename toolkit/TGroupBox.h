@@ -1,4 +1,6 @@
 // A captioned frame around other controls; disabling it keeps the user out of all of them.
+// It is drawn as an etched line with the caption on its top edge, on its parent's
+// background, so that the inside shows the window colour.
 #pragma once
 
 #include "Types.h"
@@ -18,4 +20,7 @@ class TGroupBox : public QGroupBox {
     void SetEnabled(bool enabled) { setEnabled(enabled); }
     bool Visible() const { return isVisibleTo(parentWidget()); }
     void SetVisible(bool visible) { setVisible(visible); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 };

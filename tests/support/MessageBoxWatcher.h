@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QList>
 #include <QMessageBox>
 #include <QObject>
 #include <QStringList>
@@ -21,10 +22,15 @@ class MessageBoxWatcher : public QObject {
     // Texts and titles of the boxes closed so far, in order.
     const QStringList& Texts() const { return texts_; }
     const QStringList& Titles() const { return titles_; }
+    // Icons and buttons of the same boxes.
+    const QList<QMessageBox::Icon>& Icons() const { return icons_; }
+    const QList<QMessageBox::StandardButtons>& Buttons() const { return buttons_; }
     int Count() const { return int(texts_.size()); }
     void Clear() {
         texts_.clear();
         titles_.clear();
+        icons_.clear();
+        buttons_.clear();
     }
 
   private:
@@ -34,6 +40,8 @@ class MessageBoxWatcher : public QObject {
             return;
         texts_ << box->text();
         titles_ << box->windowTitle();
+        icons_ << box->icon();
+        buttons_ << box->standardButtons();
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         if (ok)
             QTest::mouseClick(ok, Qt::LeftButton);
@@ -44,4 +52,6 @@ class MessageBoxWatcher : public QObject {
     QTimer timer_;
     QStringList texts_;
     QStringList titles_;
+    QList<QMessageBox::Icon> icons_;
+    QList<QMessageBox::StandardButtons> buttons_;
 };

@@ -1,0 +1,130 @@
+// The window: its outer geometry, the status bar on the bottom edge, the window colour
+// behind the controls, and the layout's fonts.
+#include "ToolkitTestSupport.h"
+
+#include "toolkit/TEdit.h"
+#include "toolkit/TForm.h"
+#include "toolkit/TGroupBox.h"
+#include "toolkit/TLabel.h"
+#include "toolkit/TRadioButton.h"
+#include "toolkit/TStatusBar.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QTest>
+
+class TestToolkitForm : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void clientHasUsualFrameSizeBeforeShowAndFrameExactSizeAfter() {
+        TForm form;
+        form.SetBounds(351, 128, 884, 592);
+        QCOMPARE(form.size(), QSize(876, 565));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.frameGeometry(), QRect(351, 128, 884, 592));
+    }
+
+    void statusBarFollowsBottomEdgeAndWidthWhileOtherControlsStay() {
+        TForm form;
+        form.SetBounds(351, 128, 884, 592);
+        TStatusBar bar(&form);
+        bar.setGeometry(0, 544, 876, 21);
+        TEdit edit(&form);
+        edit.setGeometry(24, 40, 73, 24);
+        form.AlignBottom(&bar);
+        QCOMPARE(bar.geometry(), QRect(0, 544, 876, 21));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(bar.geometry(), QRect(0, form.height() - 21, form.width(), 21));
+
+        form.resize(600, 400);
+        QCOMPARE(bar.geometry(), QRect(0, 379, 600, 21));
+        form.resize(1000, 700);
+        QCOMPARE(bar.geometry(), QRect(0, 679, 1000, 21));
+        QCOMPARE(edit.geometry(), QRect(24, 40, 73, 24));
+    }
+
+    // Labels, radio buttons and group boxes are painted on the window's colour.
+    void controlsShowTheWindowColour() {
+        TForm form;
+        form.SetColor(clWhite);
+        form.resize(300, 200);
+        TGroupBox group(&form);
+        group.setGeometry(8, 0, 201, 177);
+        group.SetCaption(" Geophone ");
+        TLabel label(&group);
+        label.setGeometry(24, 120, 134, 16);
+        label.SetCaption("Coil");
+        TRadioButton radio(&group);
+        radio.setGeometry(8, 72, 150, 17);
+        radio.setText("ms [kg]");
+        TStatusBar bar(&form);
+        bar.setGeometry(0, 179, 300, 21);
+        const QImage shot = form.grab().toImage();
+        const auto at = [&](const QWidget& w, QPoint p) {
+            return shot.pixelColor(w.mapTo(&form, p));
+        };
+        QCOMPARE(at(form, QPoint(250, 50)), QColor(Qt::white));
+        QCOMPARE(at(group, QPoint(100, 60)), QColor(Qt::white));
+        QCOMPARE(at(label, QPoint(120, 8)), QColor(Qt::white));
+        QCOMPARE(at(radio, QPoint(140, 8)), QColor(Qt::white));
+        QCOMPARE(at(bar, QPoint(150, 10)), ToQColor(clBtnFace));
+        QVERIFY(ToQColor(clBtnFace) != QColor(Qt::white));
+    }
+
+    void layoutFacesAreReplacedBySubstitutesOfFixedPixelSize_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("pixelHeight");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("MS Sans Serif regular")
+            << "MS Sans Serif" << 11 << false << "Liberation Sans";
+        QTest::newRow("MS Sans Serif bold") << "MS Sans Serif" << 13 << true << "Liberation Sans";
+        QTest::newRow("MS Sans Serif large bold")
+            << "MS Sans Serif" << 16 << true << "Liberation Sans";
+        QTest::newRow("Tahoma bold") << "Tahoma" << 15 << true << "DejaVu Sans";
+    }
+    void layoutFacesAreReplacedBySubstitutesOfFixedPixelSize() {
+        QFETCH(QString, face);
+        QFETCH(int, pixelHeight);
+        QFETCH(bool, bold);
+        QFETCH(QString, family);
+        const QFont font =
+            MakeFont(face, pixelHeight, bold ? TFontStyle::Bold : TFontStyle::Regular);
+        const QFontInfo info(font);
+        QCOMPARE(info.family(), family);
+        QCOMPARE(info.pixelSize(), pixelHeight);
+        QCOMPARE(info.bold(), bold);
+    }
+
+    // The labels of fixed size, and two more that fit; texts of labels that size to their
+    // text are not limited.
+    void layoutTextsFitTheirFixedLabelWidths_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::newRow("time caption") << "Time from A1 to A2 [seconds]" << 185;
+        QTest::newRow("damping resistor caption") << "Damping Resistor [Ohms]" << 154;
+        QTest::newRow("coil resistance caption") << "Coil resistance [Ohms]" << 134;
+        QTest::newRow("result table heading")
+            << "Damping Ds         Resistor  Rd [Ohms]          Geophone Gain  [Vs/m]" << 393;
+    }
+    void layoutTextsFitTheirFixedLabelWidths() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        const QFontMetrics metrics(MakeFont(MsSansSerif, 13, TFontStyle::Regular));
+        QVERIFY2(metrics.horizontalAdvance(text) <= width,
+                 qPrintable(QString::number(metrics.horizontalAdvance(text))));
+    }
+
+    void windowUsesLayoutFontByDefault() {
+        TForm form;
+        const QFontInfo info(form.font());
+        QCOMPARE(info.family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(info.pixelSize(), 11);
+    }
+};
+
+QTEST_MAIN(TestToolkitForm)
+#include "test_toolkit_form.moc"
