@@ -8,7 +8,6 @@
 #include "calibration/Quavindo_Proc.h"
 #include "toolkit/TApplication.h"
 
-#include <QPalette>
 #include <QRect>
 #include <QString>
 
@@ -83,16 +82,6 @@ TImage* MakeImage(QWidget* parent, const char* name, const QRect& bounds) {
     return image;
 }
 
-// The status line draws its own button-face background under the white window, with its
-// text in the button-text colour.
-void PaintAsButtonFace(QWidget* control) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Window, ToQColor(clBtnFace));
-    palette.setColor(QPalette::WindowText, ToQColor(clBtnText));
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-}
-
 } // namespace
 
 TQuavindoForm::TQuavindoForm() {
@@ -135,7 +124,7 @@ TQuavindoForm::TQuavindoForm() {
 
     StatusBar = Place(new TStatusBar(this), "StatusBar", {0, 544, 876, 21},
                       MakeFont(Tahoma, 15, TFontStyle::Bold));
-    PaintAsButtonFace(StatusBar);
+    // The bar draws its own button-face background with button-text lettering.
     StatusBar->setFocusPolicy(Qt::NoFocus);
     StatusBar->SetSimpleText(QStringLiteral(" Insert Geophone Parameters"));
     AlignBottom(StatusBar);
