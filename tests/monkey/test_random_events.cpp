@@ -74,6 +74,10 @@ class RandomEventsTest : public QObject {
         const double parsed = ParsedValue;
         const int32_t code = ValCode;
         for (Entry& entry : entries) {
+            if (entry.quantity == &ms && !w->GeophoneRadioButton->Checked()) {
+                entry.expected = ms; // a pendulum's mass is derived, not typed
+                continue;
+            }
             try {
                 entry.expected = CheckReal(entry.box->Text()) ? ParsedValue : 0.0;
             } catch (const EOverflow&) {
@@ -83,13 +87,22 @@ class RandomEventsTest : public QObject {
         ValCode = code;
     }
 
+    // Types the text one key at a time, following each box's expected value after every
+    // keystroke (a keystroke that overflows keeps the value of the text before it).
+    void TypeKeys(QWidget* target, const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClick(target, c.toLatin1());
+            UpdateExpected();
+        }
+    }
+
     void KeyIntoSomething(QWidget* target) {
         switch (Pick(4)) {
         case 0:
-            driver->Type(target, RandomText());
+            TypeReplacing(target, RandomText());
             break;
         case 1:
-            QTest::keyClicks(target, RandomText());
+            TypeKeys(target, RandomText());
             break;
         case 2:
             QTest::keyClick(target, Qt::Key_Backspace);
@@ -100,8 +113,32 @@ class RandomEventsTest : public QObject {
         }
     }
 
+    // Types plausible values into every box that counts in this stage, so that the
+    // random run reaches the later stages too.
+    void CompleteRecord() {
+        const char* const larger[] = {"100", "10", "8", "1e3"};
+        const char* const smaller[] = {"20", "5", "2", "-3"};
+        TEdit* const boxes[] = {w->KsEdit, w->L0Edit, w->msEdit, w->RsEdit, w->RdEdit};
+        for (TEdit* box : boxes)
+            if (box->isVisible() && box->isEnabled() && Pick(3))
+                TypeReplacing(box, GoodTexts[Pick(int(std::size(GoodTexts)))]);
+        if (!w->A1Edit->isEnabled())
+            return;
+        TypeReplacing(w->A1Edit, larger[Pick(4)]);
+        TypeReplacing(w->AxEdit, smaller[Pick(4)]);
+        TypeReplacing(w->TxEdit, GoodTexts[Pick(int(std::size(GoodTexts)))]);
+    }
+
+    void TypeReplacing(QWidget* target, const QString& text) {
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        UpdateExpected();
+        TypeKeys(target, text);
+    }
+
     // A fault inside a panel click ends the click midway (the stage has moved on, the
-    // groups not yet); the next click that runs through puts them in step again.
+    // groups not yet). The next click into the open-coil or the damped record that runs
+    // through puts them in step again; a click into the results leaves them as they were.
     bool sequenceInStep = true;
 
     // Returns whether the event was a click on the stage panel.
@@ -112,7 +149,10 @@ class RandomEventsTest : public QObject {
                               w->D05RadioButton,      w->D07RadioButton,
                               w->D1RadioButton,       w->ParallelRadioButton,
                               w->VelkarnRadioButton};
-        switch (Pick(8)) {
+        switch (Pick(9)) {
+        case 8:
+            CompleteRecord();
+            break;
         case 0:
         case 1:
         case 2: {
@@ -148,13 +188,16 @@ class RandomEventsTest : public QObject {
     }
 
     void CheckInvariants(long event) {
-        const QByteArray where = "after event " + QByteArray::number(qlonglong(event));
+        const QByteArray where = "after event " + QByteArray::number(qlonglong(event)) +
+                                 " (stage " + QByteArray::number(Stage) + ", panel \"" +
+                                 w->ParamReadyPanel->text().toUtf8() + "\")";
         UpdateExpected();
         for (const Entry& entry : entries) {
-            if (entry.quantity == &ms && !w->GeophoneRadioButton->Checked())
-                continue; // a pendulum's mass is derived, not typed
             QVERIFY2(std::memcmp(entry.quantity, &entry.expected, sizeof(double)) == 0,
-                     qPrintable(where + " in " + entry.box->objectName().toUtf8()));
+                     qPrintable(where + " in " + entry.box->objectName().toUtf8() + ": text \"" +
+                                entry.box->text().toUtf8() + "\" holds " +
+                                QByteArray::number(*entry.quantity, 'g', 17) + ", expected " +
+                                QByteArray::number(entry.expected, 'g', 17)));
         }
         QVERIFY2(Stage >= 0 && Stage <= 2, where);
         if (sequenceInStep)
@@ -210,8 +253,8 @@ class RandomEventsTest : public QObject {
         for (long event = 0; event < eventCount; ++event) {
             const bool panelClick = RandomEvent();
             QCoreApplication::processEvents();
-            if (panelClick)
-                sequenceInStep = driver->boxes().Count() == 0;
+            if (panelClick) // a click into results only completes a click that ran through
+                sequenceInStep = driver->boxes().Count() == 0 && (sequenceInStep || Stage < 2);
             CheckInvariants(event);
             if (QTest::currentTestFailed())
                 return;
