@@ -1,8 +1,8 @@
 // The layout of the main window and its creation handler.
 //
 // The constructor builds every control with its position, caption, font, colour and start
-// state, parent by parent and in creation order, and only then attaches the handlers, so
-// that checking the start buttons and setting the spin values runs none of them.
+// state in creation order, and only then attaches the handlers, so that checking the start
+// buttons and setting the spin values runs none of them.
 #include "window/Quavindo1.h"
 
 #include "calibration/Quavindo_Proc.h"
@@ -20,14 +20,12 @@ namespace {
 
 // Character heights of the layout's fonts: 8 pt is 11 px, 10 pt 13 px, 12 pt 16 px, all
 // at 96 dpi.
-const QFont& Regular10pt() {
-    static const QFont font = MakeFont(MsSansSerif, 13, TFontStyle::Regular);
-    return font;
+QFont Regular10pt() {
+    return MakeFont(MsSansSerif, 13, TFontStyle::Regular);
 }
 
-const QFont& Bold10pt() {
-    static const QFont font = MakeFont(MsSansSerif, 13, TFontStyle::Bold);
-    return font;
+QFont Bold10pt() {
+    return MakeFont(MsSansSerif, 13, TFontStyle::Bold);
 }
 
 template <class Control>
