@@ -49,7 +49,8 @@ class TCanvas {
     // moves the pen there.
     void LineTo(int x, int y);
     // Outlines columns x1..x2-1 and rows y1..y2-1 with the pen, fills the inside with the
-    // brush. The pen position is neither used nor changed.
+    // brush. The corners may come in either order; a clear pen leaves out the outline. The
+    // pen position is neither used nor changed.
     void Rectangle(int x1, int y1, int x2, int y2);
     // Border-mode fill: paints (x, y) and every pixel reachable from it through pixels
     // whose colour is not `border` with the brush colour. Nothing when (x, y) is `border`.

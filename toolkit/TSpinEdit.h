@@ -3,7 +3,8 @@
 // Unlike QSpinBox it keeps whatever integer-like text is typed: reading Value gives the
 // text as an integer, not limited to the range, or MinValue for a text that is not an
 // integer. Typing admits digits, signs and the decimal point. The buttons and the arrow
-// keys write Value plus or minus one; leaving the box writes the limited value back.
+// keys write Value plus or minus one; leaving the box (the focus going to another
+// control, not the window losing its activation) writes the limited value back.
 // Writing Value limits it first (when MinValue and MaxValue differ) and runs the change
 // handler if the shown text changes; writing MinValue runs nothing. PageUp, PageDown and
 // the mouse wheel do not step: only the buttons and the arrow keys do.

@@ -105,6 +105,7 @@ class TestToolkitApplication : public QObject {
         QCOMPARE(outerFinished, 0);
         QCOMPARE(inner.Text(), std::string("written"));
         QCOMPARE(boxes_.Texts(), QStringList{"Invalid floating point operation."});
+        QCOMPARE(boxes_.Titles(), QStringList{"test_toolkit_application"});
         boxes_.Clear();
     }
 

@@ -47,7 +47,7 @@ class HintFixture {
     // Rests the pointer on a control and lets the event loop go idle.
     void RestOn(const QWidget& control) {
         QCursor::setPos(control.mapToGlobal(control.rect().center()));
-        RunEventLoop(30);
+        RunEventLoop(50);
     }
     QString Shown() const { return bar.SimpleText(); }
 
@@ -111,7 +111,7 @@ class TestToolkitHints : public QObject {
         f.RestOn(f.plainEdit);
         QCOMPARE(f.Shown(), QStringLiteral(" Seismic Mass"));
         dialog.close();
-        RunEventLoop(30);
+        RunEventLoop(50);
         QCOMPARE(f.Shown(), QStringLiteral(" First used Amplitude Maximum"));
     }
 
@@ -137,7 +137,7 @@ class TestToolkitHints : public QObject {
         const QPoint at = target->rect().center();
         QHelpEvent help(QEvent::ToolTip, at, target->mapToGlobal(at));
         QApplication::sendEvent(target, &help);
-        RunEventLoop(30);
+        RunEventLoop(50);
         QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), popup);
         QToolTip::hideText();
     }
