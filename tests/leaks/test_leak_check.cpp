@@ -39,9 +39,9 @@ class LeakCheckTest : public QObject {
                 driver.Type(w.TxEdit, "1");
                 driver.ClickPanel();
                 QCOMPARE(Stage, 2);
-                for (QWidget* button : {static_cast<QWidget*>(w.D05RadioButton), w.D1RadioButton,
-                                        w.D07RadioButton, w.VelkarnRadioButton,
-                                        w.ParallelRadioButton})
+                QWidget* const buttons[] = {w.D05RadioButton, w.D1RadioButton, w.D07RadioButton,
+                                            w.VelkarnRadioButton, w.ParallelRadioButton};
+                for (QWidget* button : buttons)
                     driver.Click(button);
                 QCOMPARE(driver.boxes().Count(), 1); // the missing "opv.jpg"
                 driver.boxes().Clear();

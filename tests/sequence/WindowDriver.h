@@ -35,7 +35,8 @@ class WindowDriver {
         form_ = std::make_unique<TQuavindoForm>();
         form_->show();
         form_->activateWindow();
-        QTest::qWaitForWindowActive(form_.get());
+        if (!QTest::qWaitForWindowActive(form_.get()))
+            qWarning("the window did not become active; focus events may be missing");
     }
 
     TQuavindoForm& form() { return *form_; }
