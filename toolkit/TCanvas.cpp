@@ -65,47 +65,58 @@ void TCanvas::FloodFill(int x, int y, TColor border) {
     const QRgb borderRgb = RgbOf(border) & RGB_MASK;
     if (!Contains(x, y) || (bitmap_.pixel(x, y) & RGB_MASK) == borderRgb)
         return;
-    const QRgb fill = RgbOf(Brush.Color);
     const int width = bitmap_.width();
     const int height = bitmap_.height();
-    // Pixels already painted are not entered again, so a brush of the area's own colour
-    // ends like any other.
-    std::vector<bool> visited(size_t(width) * size_t(height), false);
-    auto fillable = [&](int px, int py) {
-        return !visited[size_t(py) * size_t(width) + size_t(px)] &&
-               (reinterpret_cast<const QRgb*>(bitmap_.constScanLine(py))[px] & RGB_MASK) !=
-                   borderRgb;
+    QRgb* const bits = reinterpret_cast<QRgb*>(bitmap_.bits());
+    const qsizetype stride = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    auto line = [&](int row) { return bits + qsizetype(row) * stride; };
+
+    // While the fill runs, the pixels it has painted carry a clear alpha byte (the bitmap
+    // is opaque everywhere else), so that none is entered twice even when the brush has
+    // the area's own colour. The spans painted get their alpha back at the end.
+    constexpr QRgb Opaque = 0xFF000000;
+    const QRgb painted = RgbOf(Brush.Color) & RGB_MASK;
+    auto open = [borderRgb](QRgb pixel) {
+        return (pixel & Opaque) != 0 && (pixel & RGB_MASK) != borderRgb;
     };
+    struct Span {
+        int left, right, row;
+    };
+    std::vector<Span> spans;
     std::vector<QPoint> seeds{QPoint(x, y)};
     while (!seeds.empty()) {
         const QPoint seed = seeds.back();
         seeds.pop_back();
         const int row = seed.y();
-        if (!fillable(seed.x(), row))
+        QRgb* const pixels = line(row);
+        if (!open(pixels[seed.x()]))
             continue;
-        int spanLeft = seed.x();
-        while (spanLeft > 0 && fillable(spanLeft - 1, row))
-            --spanLeft;
-        int spanRight = seed.x();
-        while (spanRight + 1 < width && fillable(spanRight + 1, row))
-            ++spanRight;
-        QRgb* line = reinterpret_cast<QRgb*>(bitmap_.scanLine(row));
-        for (int px = spanLeft; px <= spanRight; ++px) {
-            line[px] = fill;
-            visited[size_t(row) * size_t(width) + size_t(px)] = true;
-        }
-        // One seed for each run of fillable pixels above and below the span.
+        int left = seed.x();
+        while (left > 0 && open(pixels[left - 1]))
+            --left;
+        int right = seed.x();
+        while (right + 1 < width && open(pixels[right + 1]))
+            ++right;
+        std::fill(pixels + left, pixels + right + 1, painted);
+        spans.push_back({left, right, row});
+        // One seed for each run of open pixels above and below the span.
         for (const int next : {row - 1, row + 1}) {
             if (next < 0 || next >= height)
                 continue;
+            const QRgb* const neighbours = line(next);
             bool inRun = false;
-            for (int px = spanLeft; px <= spanRight; ++px) {
-                const bool open = fillable(px, next);
-                if (open && !inRun)
+            for (int px = left; px <= right; ++px) {
+                const bool isOpen = open(neighbours[px]);
+                if (isOpen && !inRun)
                     seeds.emplace_back(px, next);
-                inRun = open;
+                inRun = isOpen;
             }
         }
+    }
+    for (const Span& span : spans) {
+        QRgb* const pixels = line(span.row);
+        for (int px = span.left; px <= span.right; ++px)
+            pixels[px] |= Opaque;
     }
     Changed();
 }
