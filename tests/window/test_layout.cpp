@@ -475,9 +475,11 @@ class LayoutTest : public QObject {
         Show();
         const QImage shot = form->grab().toImage();
         const QColor white(Qt::white);
-        QCOMPARE(PixelAt(shot, 212, 250), white); // between the entry groups and the plot
-        QCOMPARE(PixelAt(shot, 700, 450), white); // where the hidden result groups stand
-        QCOMPARE(PixelAt(shot, 100, 520), white); // where the hidden panel stands
+        QCOMPARE(PixelAt(shot, 212, 250), white);          // between the entry groups and the plot
+        QCOMPARE(PixelAt(shot, 700, 450), white);          // where the hidden result groups stand
+        QCOMPARE(PixelAt(shot, 100, 520), white);          // where the hidden panel stands
+        QCOMPARE(PixelAt(shot, 8 + 190, 0 + 100), white);  // inside the geophone group
+        QCOMPARE(PixelAt(shot, 8 + 150, 184 + 60), white); // inside the damping group
         const QRect massBox = form->msEdit->geometry().translated(form->GeophoneGroupBox->pos());
         QCOMPARE(PixelAt(shot, massBox.center().x(), massBox.center().y()), ToQColor(clWindow));
         const QRect bar = form->StatusBar->geometry();
