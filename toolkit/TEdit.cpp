@@ -27,7 +27,12 @@ void TEdit::SetText(const std::string& text) {
 }
 
 void TEdit::SetColor(TColor color) {
+    // Every keystroke recolours the amplitude boxes; a palette change of the same colour
+    // would still cost a style update.
+    if (color == color_ && colorSet_)
+        return;
     color_ = color;
+    colorSet_ = true;
     // Only the enabled groups: a disabled box keeps the usual grey background.
     QPalette colours = palette();
     colours.setColor(QPalette::Active, QPalette::Base, ToQColor(color));

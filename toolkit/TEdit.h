@@ -36,4 +36,5 @@ class TEdit : public QLineEdit {
     // The text as of the last change handled, to tell a real change from a retyped one.
     QString lastText_;
     TColor color_ = clWindow;
+    bool colorSet_ = false; // until the first SetColor the box shows the inherited colour
 };

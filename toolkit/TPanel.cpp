@@ -22,7 +22,10 @@ void TPanel::SetCaption(const std::string& caption) {
 }
 
 void TPanel::SetColor(TColor color) {
+    if (color == color_ && colorSet_)
+        return;
     color_ = color;
+    colorSet_ = true;
     QPalette colours = palette();
     colours.setColor(QPalette::Window, ToQColor(color));
     setPalette(colours);

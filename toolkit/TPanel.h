@@ -28,5 +28,6 @@ class TPanel : public QLabel {
 
   private:
     TColor color_ = clBtnFace;
+    bool colorSet_ = false;
     bool pressed_ = false;
 };
