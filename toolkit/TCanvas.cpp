@@ -4,6 +4,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <vector>
 
@@ -61,26 +64,61 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     Changed();
 }
 
+namespace {
+
+// While a flood fill runs, the pixels it has painted carry a clear alpha byte (the bitmap
+// is opaque everywhere else), so that none is entered twice even when the brush has the
+// area's own colour. A pixel is open to the fill when it is opaque and not of the border
+// colour.
+constexpr QRgb Opaque = 0xFF000000;
+
+struct OpenTest {
+    QRgb border;
+    bool operator()(QRgb pixel) const {
+        return (pixel & Opaque) != 0 && (pixel & RGB_MASK) != border;
+    }
+};
+
+// The first index in [from, to) whose pixel's openness is `wanted`, or `to`. The plot's
+// rows are mostly long runs of one kind, so four pixels are tested at a time.
+int FindPixel(const QRgb* pixels, int from, int to, OpenTest open, bool wanted) {
+    int i = from;
+#ifdef __SSE2__
+    const __m128i alpha = _mm_set1_epi32(int(Opaque));
+    const __m128i rgb = _mm_set1_epi32(int(RGB_MASK));
+    const __m128i border = _mm_set1_epi32(int(open.border));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= to; i += 4) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        const __m128i painted = _mm_cmpeq_epi32(_mm_and_si128(block, alpha), zero);
+        const __m128i onBorder = _mm_cmpeq_epi32(_mm_and_si128(block, rgb), border);
+        const int closed = _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(painted, onBorder)));
+        const int matching = wanted ? (~closed & 0xF) : closed;
+        if (matching != 0)
+            return i + __builtin_ctz(unsigned(matching));
+    }
+#endif
+    for (; i < to; ++i)
+        if (open(pixels[i]) == wanted)
+            return i;
+    return to;
+}
+
+} // namespace
+
 void TCanvas::FloodFill(int x, int y, TColor border) {
-    const QRgb borderRgb = RgbOf(border) & RGB_MASK;
-    if (!Contains(x, y) || (bitmap_.pixel(x, y) & RGB_MASK) == borderRgb)
+    const OpenTest open{RgbOf(border) & RGB_MASK};
+    if (!Contains(x, y) || (bitmap_.pixel(x, y) & RGB_MASK) == open.border)
         return;
     const int width = bitmap_.width();
     const int height = bitmap_.height();
     QRgb* const bits = reinterpret_cast<QRgb*>(bitmap_.bits());
     const qsizetype stride = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
     auto line = [&](int row) { return bits + qsizetype(row) * stride; };
+    const QRgb painted = RgbOf(Brush.Color) & RGB_MASK; // alpha clear while the fill runs
 
-    // While the fill runs, the pixels it has painted carry a clear alpha byte (the bitmap
-    // is opaque everywhere else), so that none is entered twice even when the brush has
-    // the area's own colour. The spans painted get their alpha back at the end.
-    constexpr QRgb Opaque = 0xFF000000;
-    const QRgb painted = RgbOf(Brush.Color) & RGB_MASK;
-    auto open = [borderRgb](QRgb pixel) {
-        return (pixel & Opaque) != 0 && (pixel & RGB_MASK) != borderRgb;
-    };
     struct Span {
-        int left, right, row;
+        int left, right, row; // columns left..right inclusive
     };
     std::vector<Span> spans;
     std::vector<QPoint> seeds{QPoint(x, y)};
@@ -94,9 +132,7 @@ void TCanvas::FloodFill(int x, int y, TColor border) {
         int left = seed.x();
         while (left > 0 && open(pixels[left - 1]))
             --left;
-        int right = seed.x();
-        while (right + 1 < width && open(pixels[right + 1]))
-            ++right;
+        const int right = FindPixel(pixels, seed.x(), width, open, false) - 1;
         std::fill(pixels + left, pixels + right + 1, painted);
         spans.push_back({left, right, row});
         // One seed for each run of open pixels above and below the span.
@@ -104,12 +140,10 @@ void TCanvas::FloodFill(int x, int y, TColor border) {
             if (next < 0 || next >= height)
                 continue;
             const QRgb* const neighbours = line(next);
-            bool inRun = false;
-            for (int px = left; px <= right; ++px) {
-                const bool isOpen = open(neighbours[px]);
-                if (isOpen && !inRun)
-                    seeds.emplace_back(px, next);
-                inRun = isOpen;
+            for (int px = FindPixel(neighbours, left, right + 1, open, true); px <= right;
+                 px = FindPixel(neighbours, px, right + 1, open, true)) {
+                seeds.emplace_back(px, next);
+                px = FindPixel(neighbours, px, right + 1, open, false);
             }
         }
     }

@@ -22,7 +22,14 @@ TImage::~TImage() = default;
 TCanvas* TImage::Canvas() {
     if (!canvas_) {
         canvas_ = std::make_unique<TCanvas>(width(), height());
-        canvas_->OnChange = [this] { update(); };
+        // A drawing changes the bitmap hundreds of times; one repaint request until the
+        // next paint covers them all.
+        canvas_->OnChange = [this] {
+            if (!repaintRequested_) {
+                repaintRequested_ = true;
+                update();
+            }
+        };
     }
     return canvas_.get();
 }
@@ -42,6 +49,7 @@ void TImage::LoadPicture(const QString& fileName) {
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
+    repaintRequested_ = false;
     const QImage& shown = picture_.isNull() && canvas_ ? canvas_->Bitmap() : picture_;
     const QRect exposed = event->rect() & shown.rect();
     if (exposed.isEmpty())

@@ -35,6 +35,7 @@ class TImage : public QWidget {
   private:
     std::unique_ptr<TCanvas> canvas_;
     QImage picture_;
+    bool repaintRequested_ = false; // an update() is pending for the canvas's changes
 };
 
 // A picture file that could not be opened or read.

@@ -1,83 +1,45 @@
-// Times the two drawings on the 657 x 377 plot bitmap against the floor of one plain fill
-// of a bitmap of that size (QImage::fill of a 32-bit RGB image, the format of the plot's
-// bitmap), and prints how many fills each drawing costs.
+// Times the two drawings on the 657 x 377 plot bitmap against two floors: one fill of
+// the whole bitmap by the canvas's border-mode flood fill (the clearing that both drawings
+// start with, on a white bitmap with nothing to stop it), and one plain fill of a 32-bit
+// image of that size (QImage::fill). Figures are medians of repeated runs.
+#include "../Median.h"
+
 #include "calibration/Quavindo_Header.h"
 #include "window/Quavindo1.h"
 
-#include <QElapsedTimer>
+#include <QApplication>
 #include <QImage>
-#include <QTest>
-
-#include <cstdio>
-#include <memory>
-
-namespace {
-
-// Mean wall time of one pass of the benchmark body, in nanoseconds.
-struct Timing {
-    qint64 elapsed = 0;
-    qint64 passes = 0;
-    double PerPass() const { return passes ? double(elapsed) / double(passes) : 0.0; }
-};
-
-} // namespace
-
-class DrawingBench : public QObject {
-    Q_OBJECT
-
-    std::unique_ptr<TQuavindoForm> form;
-    Timing illustration;
-    Timing curve;
-    Timing fill;
-
-    template <class Body> void Measure(Timing& timing, Body body) {
-        QElapsedTimer clock;
-        clock.start();
-        QBENCHMARK {
-            body();
-            ++timing.passes;
-        }
-        timing.elapsed += clock.nsecsElapsed();
-    }
-
-  private slots:
-    void initTestCase() { form = std::make_unique<TQuavindoForm>(); }
-
-    void decay_illustration() {
-        Measure(illustration, [this] { form->PlotDampFig(); });
-    }
-
-    void response_curve_at_damping_0_707() {
-        fs = 1.0;
-        Ts = 1.0;
-        Measure(curve, [this] { form->PlotDamp(0.707); });
-    }
-
-    void fill_of_the_whole_bitmap() {
-        QImage bitmap(657, 377, QImage::Format_RGB32);
-        bool white = true;
-        Measure(fill, [&] {
-            bitmap.fill(white ? Qt::white : Qt::black);
-            white = !white;
-        });
-    }
-
-    void cleanupTestCase() {
-        std::printf("\nPer call: PlotDampFig %.0f ns, PlotDamp(0.707) %.0f ns, fill %.0f ns\n",
-                    illustration.PerPass(), curve.PerPass(), fill.PerPass());
-        if (fill.PerPass() > 0)
-            std::printf("In fills of the bitmap: PlotDampFig %.1f, PlotDamp(0.707) %.1f\n",
-                        illustration.PerPass() / fill.PerPass(), curve.PerPass() / fill.PerPass());
-        form.reset();
-    }
-};
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    DrawingBench bench;
-    return QTest::qExec(&bench, argc, argv);
-}
+    TQuavindoForm form;
 
-#include "bench_drawing.moc"
+    const double illustration = MedianNanoseconds([&] { form.PlotDampFig(); });
+    fs = 1.0;
+    Ts = 1.0;
+    const double curve = MedianNanoseconds([&] { form.PlotDamp(0.707); });
+
+    TCanvas canvas(657, 377);
+    canvas.Brush.Color = clWhite;
+    const double floodFill = MedianNanoseconds([&] { canvas.FloodFill(326, 191, clBlack); });
+    QImage bitmap(657, 377, QImage::Format_RGB32);
+    bool white = true;
+    const double plainFill = MedianNanoseconds([&] {
+        bitmap.fill(white ? Qt::white : Qt::black);
+        white = !white;
+    });
+
+    std::printf("\nDrawings on the plot bitmap (median of repeated runs):\n");
+    PrintFigure("PlotDampFig (decay illustration)", illustration, "");
+    PrintFigure("PlotDamp(0.707) with fs = 1 Hz, Ts = 1 s", curve, "");
+    PrintFigure("floor: flood fill of the whole bitmap", floodFill, "");
+    PrintFigure("floor: QImage::fill of a bitmap of that size", plainFill, "");
+    PrintRatio("PlotDampFig / flood fill of the whole bitmap", illustration, floodFill,
+               "goal: at most 5");
+    PrintRatio("PlotDamp / flood fill of the whole bitmap", curve, floodFill, "goal: at most 5");
+    PrintRatio("PlotDampFig / QImage::fill", illustration, plainFill, "");
+    PrintRatio("PlotDamp / QImage::fill", curve, plainFill, "");
+    return 0;
+}

@@ -10,7 +10,12 @@
 #include "window/Quavindo1.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -26,6 +31,17 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The circuit pictures lie beside the program.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // An error box would stop the measurement: say what it reported and end.
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            std::printf("unexpected message: %s\n", qPrintable(box->text()));
+            std::exit(1);
+        }
+    });
+    watchdog.start(10);
     TQuavindoForm form;
     form.show();
     form.activateWindow();
