@@ -13,8 +13,8 @@
 // handler chain and is reported by the application object.
 #pragma once
 
-#include "toolkit/TForm.h"
 #include "toolkit/TEdit.h"
+#include "toolkit/TForm.h"
 #include "toolkit/TGroupBox.h"
 #include "toolkit/TImage.h"
 #include "toolkit/TLabel.h"

@@ -21,18 +21,36 @@ void ReadEntry(TQuavindoForm& form, TEdit* box, double& quantity) {
 
 // n + 1 in 32-bit two's complement, as the maximum numbers are held; a typed extreme
 // value must not overflow.
-int32_t Successor(int32_t n) { return static_cast<int32_t>(static_cast<uint32_t>(n) + 1u); }
+int32_t Successor(int32_t n) {
+    return static_cast<int32_t>(static_cast<uint32_t>(n) + 1u);
+}
 
 } // namespace
 
-void TQuavindoForm::KsEditChange(TObject*) { ReadEntry(*this, KsEdit, Ks); }
-void TQuavindoForm::L0EditChange(TObject*) { ReadEntry(*this, L0Edit, L0); }
-void TQuavindoForm::msEditChange(TObject*) { ReadEntry(*this, msEdit, ms); }
-void TQuavindoForm::RsEditChange(TObject*) { ReadEntry(*this, RsEdit, Rs); }
-void TQuavindoForm::RdEditChange(TObject*) { ReadEntry(*this, RdEdit, Rd); }
-void TQuavindoForm::A1EditChange(TObject*) { ReadEntry(*this, A1Edit, A1); }
-void TQuavindoForm::AxEditChange(TObject*) { ReadEntry(*this, AxEdit, Ax); }
-void TQuavindoForm::TxEditChange(TObject*) { ReadEntry(*this, TxEdit, Tx); }
+void TQuavindoForm::KsEditChange(TObject*) {
+    ReadEntry(*this, KsEdit, Ks);
+}
+void TQuavindoForm::L0EditChange(TObject*) {
+    ReadEntry(*this, L0Edit, L0);
+}
+void TQuavindoForm::msEditChange(TObject*) {
+    ReadEntry(*this, msEdit, ms);
+}
+void TQuavindoForm::RsEditChange(TObject*) {
+    ReadEntry(*this, RsEdit, Rs);
+}
+void TQuavindoForm::RdEditChange(TObject*) {
+    ReadEntry(*this, RdEdit, Rd);
+}
+void TQuavindoForm::A1EditChange(TObject*) {
+    ReadEntry(*this, A1Edit, A1);
+}
+void TQuavindoForm::AxEditChange(TObject*) {
+    ReadEntry(*this, AxEdit, Ax);
+}
+void TQuavindoForm::TxEditChange(TObject*) {
+    ReadEntry(*this, TxEdit, Tx);
+}
 
 // The instrument type decides which boxes can be typed into. Afterwards the quantities
 // and the panel are brought up to date for the checked type, so that "OK" never stands
@@ -52,7 +70,9 @@ void TQuavindoForm::GeophoneRadioButtonClick(TObject*) {
     }
 }
 
-void TQuavindoForm::PendulumRadioButtonClick(TObject* Sender) { GeophoneRadioButtonClick(Sender); }
+void TQuavindoForm::PendulumRadioButtonClick(TObject* Sender) {
+    GeophoneRadioButtonClick(Sender);
+}
 
 namespace {
 

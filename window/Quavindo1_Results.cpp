@@ -96,9 +96,19 @@ void TQuavindoForm::PlotParams() {
     }
 }
 
-void TQuavindoForm::D05RadioButtonClick(TObject*) { SelectDamping(*this, 0); }
-void TQuavindoForm::D07RadioButtonClick(TObject*) { SelectDamping(*this, 1); }
-void TQuavindoForm::D1RadioButtonClick(TObject*) { SelectDamping(*this, 2); }
+void TQuavindoForm::D05RadioButtonClick(TObject*) {
+    SelectDamping(*this, 0);
+}
+void TQuavindoForm::D07RadioButtonClick(TObject*) {
+    SelectDamping(*this, 1);
+}
+void TQuavindoForm::D1RadioButtonClick(TObject*) {
+    SelectDamping(*this, 2);
+}
 
-void TQuavindoForm::ParallelRadioButtonClick(TObject*) { PlotParams(); }
-void TQuavindoForm::VelkarnRadioButtonClick(TObject*) { PlotParams(); }
+void TQuavindoForm::ParallelRadioButtonClick(TObject*) {
+    PlotParams();
+}
+void TQuavindoForm::VelkarnRadioButtonClick(TObject*) {
+    PlotParams();
+}

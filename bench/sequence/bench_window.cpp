@@ -12,8 +12,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -76,13 +76,15 @@ int main(int argc, char** argv) {
         },
         31, 5);
     // Each calibration above is followed by a "Restart", timed on its own.
-    const double restart = MedianNanoseconds(
-        [&] {
-            QTest::mouseClick(form.ParamReadyPanel, Qt::LeftButton);
-            QTest::mouseClick(form.ParamReadyPanel, Qt::LeftButton);
-            QTest::mouseClick(form.ParamReadyPanel, Qt::LeftButton); // "Restart"
-        },
-        31, 5) - calibration;
+    const double restart =
+        MedianNanoseconds(
+            [&] {
+                QTest::mouseClick(form.ParamReadyPanel, Qt::LeftButton);
+                QTest::mouseClick(form.ParamReadyPanel, Qt::LeftButton);
+                QTest::mouseClick(form.ParamReadyPanel, Qt::LeftButton); // "Restart"
+            },
+            31, 5) -
+        calibration;
 
     // Keystrokes into the first amplitude box of the open-coil record: a digit and its
     // deletion, each a change of the text that runs the handler and the readiness test.

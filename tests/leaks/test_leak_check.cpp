@@ -32,11 +32,7 @@ class LeakCheckTest : public QObject {
                     driver.Type(w.L0Edit, "0.5");
                 }
                 driver.ClickPanel();
-                driver.Type(w.RdEdit, "20000");
-                driver.Type(w.A1Edit, "100");
-                driver.Type(w.AxEdit, "5");
-                driver.Spin(w.AxSpinEdit, 1);
-                driver.Type(w.TxEdit, "1");
+                driver.TypeKnownDampedRecord();
                 driver.ClickPanel();
                 QCOMPARE(Stage, 2);
                 QWidget* const buttons[] = {w.D05RadioButton, w.D1RadioButton, w.D07RadioButton,

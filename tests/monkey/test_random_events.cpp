@@ -22,11 +22,13 @@ long eventCount = 3000;
 unsigned long seed = 20261222;
 
 // Texts a user may type, hard cases among them.
-const char* const HardTexts[] = {"1e400", "1e6000", "-0",  ".",    "1,5", "\t1", "2.5 ",
-                                 "1234567890123456789012345678901234567890", "-1e-400",
-                                 "e5",    "-",      "+.",  "9e307", "1e-5200", "0.0004"};
-const char* const GoodTexts[] = {"1", "2", "5", "10", "0.5", "100", "20", "5500", "1000",
-                                 "2.5", "3", "-5", "-10", "0.02", "8"};
+const char* const HardTexts[] = {
+    "1e400",   "1e6000",  "-0",    ".",
+    "1,5",     "\t1",     "2.5 ",  "1234567890123456789012345678901234567890",
+    "-1e-400", "e5",      "-",     "+.",
+    "9e307",   "1e-5200", "0.0004"};
+const char* const GoodTexts[] = {"1",    "2",   "5", "10", "0.5", "100",  "20", "5500",
+                                 "1000", "2.5", "3", "-5", "-10", "0.02", "8"};
 const char RandomChars[] = " +-0123456789.,eEax\t";
 
 // The message texts that a fault may show; anything else is a defect.
@@ -143,12 +145,11 @@ class RandomEventsTest : public QObject {
 
     // Returns whether the event was a click on the stage panel.
     bool RandomEvent() {
-        QWidget* editors[] = {w->KsEdit,  w->L0Edit, w->msEdit, w->RsEdit,     w->RdEdit,
-                              w->A1Edit,  w->AxEdit, w->TxEdit, w->A1SpinEdit, w->AxSpinEdit};
-        QWidget* buttons[] = {w->PendulumRadioButton, w->GeophoneRadioButton,
-                              w->D05RadioButton,      w->D07RadioButton,
-                              w->D1RadioButton,       w->ParallelRadioButton,
-                              w->VelkarnRadioButton};
+        QWidget* editors[] = {w->KsEdit, w->L0Edit, w->msEdit, w->RsEdit,     w->RdEdit,
+                              w->A1Edit, w->AxEdit, w->TxEdit, w->A1SpinEdit, w->AxSpinEdit};
+        QWidget* buttons[] = {
+            w->PendulumRadioButton, w->GeophoneRadioButton, w->D05RadioButton,    w->D07RadioButton,
+            w->D1RadioButton,       w->ParallelRadioButton, w->VelkarnRadioButton};
         switch (Pick(9)) {
         case 8:
             CompleteRecord();

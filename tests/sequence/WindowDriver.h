@@ -101,6 +101,24 @@ class WindowDriver {
         Type(form_->TxEdit, time);
     }
 
+    // The damped record of the known calibration, typed in stage 1.
+    void TypeKnownDampedRecord() {
+        Type(form_->RdEdit, "20000");
+        Type(form_->A1Edit, "100");
+        Type(form_->AxEdit, "5");
+        Spin(form_->AxSpinEdit, 1);
+        Type(form_->TxEdit, "1");
+    }
+
+    // A calibration whose results are known: open record 100/20 over maxima 1..3 in 1 s,
+    // damped record 100/5 over 1..3, mass 1 kg, coil 5500 Ohm, resistor 20000 Ohm.
+    void TypeKnownCalibration() {
+        TypeOpenRecord("1", "5500", "100", "20", 1, "1");
+        ClickPanel();
+        TypeKnownDampedRecord();
+        ClickPanel();
+    }
+
   private:
     MessageBoxWatcher boxes_;
     std::unique_ptr<TQuavindoForm> form_;

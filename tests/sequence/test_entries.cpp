@@ -30,12 +30,18 @@ class EntriesTest : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
         QTest::addColumn<bool>("isNumber");
-        QTest::newRow("mass") << "msEdit" << "0.5" << 0.5 << true;
-        QTest::newRow("coil with leading blanks") << "RsEdit" << "  400" << 400.0 << true;
-        QTest::newRow("time with a decimal comma") << "TxEdit" << "2,5" << 0.0 << false;
-        QTest::newRow("time with a trailing blank") << "TxEdit" << "2.5 " << 0.0 << false;
-        QTest::newRow("negative time") << "TxEdit" << "-1e-2" << -0.01 << true;
-        QTest::newRow("emptied coil") << "RsEdit" << "" << 0.0 << false;
+        QTest::newRow("mass") << "msEdit"
+                              << "0.5" << 0.5 << true;
+        QTest::newRow("coil with leading blanks") << "RsEdit"
+                                                  << "  400" << 400.0 << true;
+        QTest::newRow("time with a decimal comma") << "TxEdit"
+                                                   << "2,5" << 0.0 << false;
+        QTest::newRow("time with a trailing blank") << "TxEdit"
+                                                    << "2.5 " << 0.0 << false;
+        QTest::newRow("negative time") << "TxEdit"
+                                       << "-1e-2" << -0.01 << true;
+        QTest::newRow("emptied coil") << "RsEdit"
+                                      << "" << 0.0 << false;
     }
     void every_entry_box_stores_its_value_or_zero_and_turns_red_when_not_a_number() {
         QFETCH(QString, box);

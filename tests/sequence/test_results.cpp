@@ -11,7 +11,9 @@
 
 namespace {
 
-QString Text(double value) { return QString::fromStdString(RealToText(value)); }
+QString Text(double value) {
+    return QString::fromStdString(RealToText(value));
+}
 
 } // namespace
 
@@ -22,16 +24,8 @@ class ResultsTest : public QObject {
     TQuavindoForm* w = nullptr;
     QString programFolder = QDir::currentPath();
 
-    // Open record 100/20 over maxima 1..3 in 1 s, damped 100/5, 1 kg, 5500 Ohm, 20000 Ohm.
     void Calibrate() {
-        driver->TypeOpenRecord("1", "5500", "100", "20", 1, "1");
-        driver->ClickPanel();
-        driver->Type(w->RdEdit, "20000");
-        driver->Type(w->A1Edit, "100");
-        driver->Type(w->AxEdit, "5");
-        driver->Spin(w->AxSpinEdit, 1);
-        driver->Type(w->TxEdit, "1");
-        driver->ClickPanel();
+        driver->TypeKnownCalibration();
         QCOMPARE(Stage, 2);
     }
 
@@ -182,14 +176,7 @@ class ResultsTest : public QObject {
 
     void missing_first_picture_stops_before_the_curve() {
         WorkIn({});
-        driver->TypeOpenRecord("1", "5500", "100", "20", 1, "1");
-        driver->ClickPanel();
-        driver->Type(w->RdEdit, "20000");
-        driver->Type(w->A1Edit, "100");
-        driver->Type(w->AxEdit, "5");
-        driver->Spin(w->AxSpinEdit, 1);
-        driver->Type(w->TxEdit, "1");
-        driver->ClickPanel();
+        driver->TypeKnownCalibration();
         QCOMPARE(driver->boxes().Count(), 1);
         QVERIFY(driver->boxes().Texts().first().contains("coil.jpg"));
         driver->boxes().Clear();

@@ -49,19 +49,6 @@ class SequenceTest : public QObject {
     // The decay illustration has its red block at the left of the plot.
     bool IllustrationOnPlot() { return w->DampImage->Canvas()->Pixel(40, 200) == clRed; }
 
-    // Example calibration whose results are known: open record 100/20 over maxima 1..3
-    // in 1 s, damped record 100/5 over 1..3, mass 1 kg, coil 5500 Ohm, resistor 20000 Ohm.
-    void TypeKnownCalibration() {
-        driver->TypeOpenRecord("1", "5500", "100", "20", 1, "1");
-        driver->ClickPanel();
-        driver->Type(w->RdEdit, "20000");
-        driver->Type(w->A1Edit, "100");
-        driver->Type(w->AxEdit, "5");
-        driver->Spin(w->AxSpinEdit, 1);
-        driver->Type(w->TxEdit, "1");
-        driver->ClickPanel();
-    }
-
   private slots:
     void init() {
         driver = std::make_unique<WindowDriver>();
@@ -173,7 +160,7 @@ class SequenceTest : public QObject {
     }
 
     void known_calibration_shows_its_results_in_the_labels() {
-        TypeKnownCalibration();
+        driver->TypeKnownCalibration();
         QCOMPARE(Stage, 2);
         QCOMPARE(w->GsLabel->text(), QString(" 245.521"));
         QCOMPARE(w->fsLabel->text(), QString("   1.032"));
@@ -271,10 +258,10 @@ class SequenceTest : public QObject {
     }
 
     void failed_computation_shows_no_results_and_restart_still_works() {
-        TypeKnownCalibration();
+        driver->TypeKnownCalibration();
         QVERIFY(ResultsShown());
-        driver->ClickPanel(); // "Restart"
-        driver->ClickPanel(); // "OK": the damped record 100/5 comes back
+        driver->ClickPanel();          // "Restart"
+        driver->ClickPanel();          // "OK": the damped record 100/5 comes back
         driver->Type(w->AxEdit, "50"); // now less damped than the open record
         ExpectPanel(OkGreen, "swapped record complete");
         const double oldGs = Gs;
@@ -297,9 +284,9 @@ class SequenceTest : public QObject {
     }
 
     void identical_maximum_numbers_fault_and_leave_the_period() {
-        TypeKnownCalibration();
+        driver->TypeKnownCalibration();
         const double oldTs = Ts;
-        driver->ClickPanel(); // "Restart"
+        driver->ClickPanel();                  // "Restart"
         driver->Spin(w->AxSpinEdit, 1, false); // maxima 1 and 2
         driver->Type(w->A1SpinEdit, "2");      // first = second - 0: sets the second to 3
         driver->Type(w->AxSpinEdit, "2");      // typed below its minimum: 2 and 2
