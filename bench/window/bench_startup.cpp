@@ -15,8 +15,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -69,6 +75,46 @@ class BareWindow : public QWidget {
     QImage picture_;
 };
 
+// A window of the same size built from plain Qt widgets of the main window's kinds and
+// numbers (5 group boxes, 7 radio buttons, 8 line edits, 2 spin boxes, 23 labels, a
+// status bar and the picture), with short captions in the default font: what any Qt window
+// showing this much costs, without the program's toolkit, fonts and drawings.
+class PlainWindow : public QWidget {
+  public:
+    PlainWindow() : picture_(657, 377, QImage::Format_RGB32) {
+        picture_.fill(Qt::white);
+        setGeometry(351, 128, 876, 565);
+        int placed = 0;
+        auto place = [&](QWidget* widget) {
+            widget->setGeometry(8 + (placed % 4) * 50, 8 + (placed / 4) * 40, 45, 26);
+            ++placed;
+        };
+        for (int i = 0; i < 5; ++i)
+            place(new QGroupBox(QStringLiteral("Group"), this));
+        for (int i = 0; i < 7; ++i)
+            place(new QRadioButton(QStringLiteral("Radio"), this));
+        for (int i = 0; i < 8; ++i)
+            place(new QLineEdit(this));
+        for (int i = 0; i < 2; ++i)
+            place(new QSpinBox(this));
+        for (int i = 0; i < 23; ++i)
+            place(new QLabel(QStringLiteral("Label %1").arg(i), this));
+        auto* status = new QStatusBar(this);
+        status->setGeometry(0, 544, 876, 21);
+        status->showMessage(QStringLiteral(" Status"));
+        place(new QWidget(this)); // the circuit picture's place
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(216, 0, picture_);
+    }
+
+  private:
+    QImage picture_;
+};
+
 // Reports the time since `startNs` and quits once the window's first paint is through.
 class FirstPaintWatch : public QObject {
   public:
@@ -100,6 +146,8 @@ int RunChild(int argc, char* argv[], const std::string& kind, long long startNs)
     QWidget* window = nullptr;
     if (kind == "quavindo")
         window = new TQuavindoForm;
+    else if (kind == "plain")
+        window = new PlainWindow;
     else
         window = new BareWindow;
     FirstPaintWatch watch(window, startNs);
@@ -174,28 +222,35 @@ double Median(std::vector<double> values) {
 }
 
 int RunParent(const char* self, int runs) {
-    std::vector<double> quavindoMs, quavindoRss, bareMs, bareRss;
+    const char* const kinds[] = {"quavindo", "bare", "plain"};
+    std::vector<double> times[3], memory[3];
     for (int i = 0; i < runs; ++i) {
-        Sample quavindo;
-        Sample bare;
-        if (!RunOnce(self, "quavindo", quavindo) || !RunOnce(self, "bare", bare))
-            return 1;
-        quavindoMs.push_back(quavindo.milliseconds);
-        quavindoRss.push_back(quavindo.maxRssMiB);
-        bareMs.push_back(bare.milliseconds);
-        bareRss.push_back(bare.maxRssMiB);
+        for (int k = 0; k < 3; ++k) {
+            Sample sample;
+            if (!RunOnce(self, kinds[k], sample))
+                return 1;
+            times[k].push_back(sample.milliseconds);
+            memory[k].push_back(sample.maxRssMiB);
+        }
     }
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const double qTime = Median(quavindoMs);
-    const double bTime = Median(bareMs);
-    const double qRss = Median(quavindoRss);
-    const double bRss = Median(bareRss);
+    double time[3], rss[3];
+    for (int k = 0; k < 3; ++k) {
+        time[k] = Median(times[k]);
+        rss[k] = Median(memory[k]);
+    }
     std::printf("start to first painted frame, medians of %d runs (platform %s)\n", runs,
                 platform && *platform ? platform : "default");
-    std::printf("  %-34s %9s %12s\n", "", "time", "max RSS");
-    std::printf("  %-34s %6.1f ms %8.1f MiB\n", "Quavindo main window", qTime, qRss);
-    std::printf("  %-34s %6.1f ms %8.1f MiB\n", "bare window, 47 widgets + image", bTime, bRss);
-    std::printf("  %-34s %9.2f %12.2f\n", "ratio Quavindo / bare", qTime / bTime, qRss / bRss);
+    std::printf("  %-44s %9s %12s\n", "", "time", "max RSS");
+    std::printf("  %-44s %6.1f ms %8.1f MiB\n", "Quavindo main window", time[0], rss[0]);
+    std::printf("  %-44s %6.1f ms %8.1f MiB\n", "bare window, 47 empty widgets + image", time[1],
+                rss[1]);
+    std::printf("  %-44s %6.1f ms %8.1f MiB\n", "plain window, 47 Qt controls + image", time[2],
+                rss[2]);
+    std::printf("  %-44s %9.2f %12.2f   goal: at most 1.10\n", "ratio Quavindo / plain window",
+                time[0] / time[2], rss[0] / rss[2]);
+    std::printf("  %-44s %9.2f %12.2f\n", "ratio Quavindo / bare window", time[0] / time[1],
+                rss[0] / rss[1]);
     return 0;
 }
 
