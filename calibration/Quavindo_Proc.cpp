@@ -242,10 +242,12 @@ std::string ToThreeDecimals(std::string text) {
     return text;
 }
 
-// " d.dE+dddd" or "-d.dE+dddd" from the digits of the rounded magnitude. The second digit
-// is cut, not rounded, so that the text never reads back as a number beyond the one shown:
-// the largest double shows as 1.7E+0308, which reads back, where a rounded 1.8E+0308
-// would be an overflow.
+// " d.dE+dddd" or "-d.dE+dddd" from the digits of the magnitude after the first rounding
+// (to 17 significant digits, as for every display text). The second digit is then cut,
+// not rounded, so that no text shows a number beyond the largest double: that one shows
+// as 1.7E+0308, which reads back, where a rounded 1.8E+0308 would be an overflow. Only
+// where the first rounding carries (a magnitude within 10^-17 of a two-digit boundary)
+// does the shown digit exceed the exact value's.
 std::string ExponentForm(bool negative, const std::string& digits) {
     const size_t exponent = digits.size() - 1;
     std::string text = negative ? "-" : " ";
