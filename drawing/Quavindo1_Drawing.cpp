@@ -74,10 +74,12 @@ void TQuavindoForm::PlotDampFig() {
     canvas->Font.Color = clBlue;
 
     TempInt = PlotLeft + 50;
+    // Each index's wave value is the previous index's successor value: computed once.
+    int32_t next = TempInt <= PlotRight - 5 ? WaveValue(TempInt) : 0;
     for (int32_t i = TempInt; i <= PlotRight - 5; ++i) {
         canvas->Pen.Color = clBlue;
-        CurY = WaveValue(i);
-        NextY = WaveValue(i + 1);
+        CurY = next;
+        NextY = next = WaveValue(i + 1);
         PlotY = -CurY;
         if (i == TempInt) {
             StartY = PlotY + PlotMid;

@@ -110,6 +110,14 @@ void TCanvas::FloodFill(int x, int y, TColor border) {
     const OpenTest open{RgbOf(border) & RGB_MASK};
     if (!Contains(x, y) || (bitmap_.pixel(x, y) & RGB_MASK) == open.border)
         return;
+    if (uniform_) {
+        // Every pixel has the seed's colour, which is not the border's: the fill reaches
+        // them all. (The plot's first clearing, on the new white bitmap.)
+        bitmap_.fill(RgbOf(Brush.Color));
+        Changed();
+        uniform_ = true;
+        return;
+    }
     const int width = bitmap_.width();
     const int height = bitmap_.height();
     QRgb* const bits = reinterpret_cast<QRgb*>(bitmap_.bits());
@@ -250,6 +258,7 @@ void TCanvas::DrawLine(int x0, int y0, int x1, int y1, QRgb rgb) {
 }
 
 void TCanvas::Changed() {
+    uniform_ = false;
     if (OnChange)
         OnChange();
 }

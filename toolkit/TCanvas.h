@@ -86,5 +86,6 @@ class TCanvas {
     void Changed();
 
     QImage bitmap_;
+    bool uniform_ = true; // every pixel has one colour: nothing was drawn since creation
     QPoint penPos_;
 };

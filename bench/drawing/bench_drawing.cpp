@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
 
     TCanvas canvas(657, 377);
     canvas.Brush.Color = clWhite;
+    // One black pixel in a corner, so that the fill runs its general course rather than
+    // the shortcut for a bitmap with nothing drawn on it.
+    canvas.SetPixel(0, 0, clBlack);
     const double floodFill = MedianNanoseconds([&] { canvas.FloodFill(326, 191, clBlack); });
     QImage bitmap(657, 377, QImage::Format_RGB32);
     bool white = true;
