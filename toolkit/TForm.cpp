@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QWindow>
 
 namespace {
 
@@ -22,6 +23,8 @@ TForm::TForm()
     TApplication::Instance();
     setFont(MakeFont(MsSansSerif, 11, TFontStyle::Regular));
     setAutoFillBackground(true);
+    frameCheck_.setInterval(50);
+    QObject::connect(&frameCheck_, &QTimer::timeout, this, [this] { RefitIfFrameChanged(); });
 }
 
 void TForm::SetColor(TColor color) {
@@ -31,6 +34,8 @@ void TForm::SetColor(TColor color) {
 }
 
 void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
+    outerLeft_ = left;
+    outerTop_ = top;
     outerWidth_ = outerWidth;
     outerHeight_ = outerHeight;
     move(left, top);
@@ -61,8 +66,31 @@ void TForm::resizeEvent(QResizeEvent* event) {
 
 void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!frameFitted_ && outerWidth_ > 0)
+    if (!frameFitted_ && outerWidth_ > 0) {
         FitFrame();
+        // A window manager decorates the window only after it is shown and tells the
+        // frame's margins later still, with no event to the window: look again a few times
+        // in the first second.
+        frameChecks_ = 20;
+        frameCheck_.start();
+    }
+}
+
+// Whenever the frame's margins turn out other than those the window was fitted to, the
+// frame is put back in its place and size. The user's own moves and resizes keep the
+// margins, so they are left alone.
+void TForm::RefitIfFrameChanged() {
+    if (--frameChecks_ <= 0)
+        frameCheck_.stop();
+    if (!frameFitted_ || FrameMargins() == fittedMargins_)
+        return;
+    move(outerLeft_, outerTop_);
+    FitFrame();
+}
+
+QMargins TForm::FrameMargins() const {
+    const QWindow* window = windowHandle();
+    return window ? window->frameMargins() : QMargins();
 }
 
 void TForm::PlaceBottomBar() {
@@ -75,7 +103,8 @@ void TForm::PlaceBottomBar() {
 // The frame is known once the window exists on the screen; the client then gets the size
 // that makes the frame exactly as large as asked.
 void TForm::FitFrame() {
-    const QSize frameExtra = frameGeometry().size() - geometry().size();
-    resize(outerWidth_ - frameExtra.width(), outerHeight_ - frameExtra.height());
+    fittedMargins_ = FrameMargins();
+    resize(outerWidth_ - fittedMargins_.left() - fittedMargins_.right(),
+           outerHeight_ - fittedMargins_.top() - fittedMargins_.bottom());
     frameFitted_ = true;
 }

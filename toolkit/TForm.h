@@ -3,6 +3,8 @@
 
 #include "Types.h"
 
+#include <QMargins>
+#include <QTimer>
 #include <QWidget>
 
 class TStatusBar;
@@ -41,9 +43,16 @@ class TForm : public QWidget {
   private:
     void PlaceBottomBar();
     void FitFrame();
+    QMargins FrameMargins() const;
+    void RefitIfFrameChanged();
 
     TStatusBar* bottomBar_ = nullptr;
+    int outerLeft_ = 0;
+    int outerTop_ = 0;
     int outerWidth_ = 0;
     int outerHeight_ = 0;
     bool frameFitted_ = false;
+    QMargins fittedMargins_; // the frame's margins when the client size was last fitted
+    QTimer frameCheck_;      // looks at the frame again for a while after the window shows
+    int frameChecks_ = 0;
 };
