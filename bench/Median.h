@@ -23,6 +23,25 @@ template <class Work> double MedianNanoseconds(Work work, int samples = 51, int 
     return times[size_t(samples / 2)];
 }
 
+// Runs `prepare` untimed and then `work` timed, `samples` times, and returns the median
+// time of one `work` in nanoseconds.
+template <class Prepare, class Work>
+double MedianNanosecondsAfter(Prepare prepare, Work work, int samples = 31) {
+    std::vector<double> times;
+    times.reserve(size_t(samples));
+    prepare();
+    work(); // warm caches and lazy initialisation
+    for (int s = 0; s < samples; ++s) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const auto end = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::nano>(end - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + samples / 2, times.end());
+    return times[size_t(samples / 2)];
+}
+
 inline void PrintFigure(const char* what, double nanoseconds, const char* goal) {
     std::printf("%-58s %12.1f us   %s\n", what, nanoseconds / 1000.0, goal);
 }

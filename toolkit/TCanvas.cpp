@@ -128,30 +128,45 @@ void TCanvas::FloodFill(int x, int y, TColor border) {
     struct Span {
         int left, right, row; // columns left..right inclusive
     };
+    // A point to fill from, with the span of the neighbouring row that it was found
+    // from: that part of the neighbouring row is painted already and needs no look.
+    struct Seed {
+        int x, row;
+        Span from;
+    };
     std::vector<Span> spans;
-    std::vector<QPoint> seeds{QPoint(x, y)};
+    std::vector<Seed> seeds{Seed{x, y, Span{0, -1, -1}}};
+    auto seedRuns = [&](const QRgb* neighbours, int from, int to, int next, const Span& span) {
+        for (int px = FindPixel(neighbours, from, to, open, true); px < to;
+             px = FindPixel(neighbours, px, to, open, true)) {
+            seeds.push_back(Seed{px, next, span});
+            px = FindPixel(neighbours, px, to, open, false);
+        }
+    };
     while (!seeds.empty()) {
-        const QPoint seed = seeds.back();
+        const Seed seed = seeds.back();
         seeds.pop_back();
-        const int row = seed.y();
+        const int row = seed.row;
         QRgb* const pixels = line(row);
-        if (!open(pixels[seed.x()]))
+        if (!open(pixels[seed.x]))
             continue;
-        int left = seed.x();
+        int left = seed.x;
         while (left > 0 && open(pixels[left - 1]))
             --left;
-        const int right = FindPixel(pixels, seed.x(), width, open, false) - 1;
+        const int right = FindPixel(pixels, seed.x, width, open, false) - 1;
         std::fill(pixels + left, pixels + right + 1, painted);
-        spans.push_back({left, right, row});
+        const Span span{left, right, row};
+        spans.push_back(span);
         // One seed for each run of open pixels above and below the span.
         for (const int next : {row - 1, row + 1}) {
             if (next < 0 || next >= height)
                 continue;
             const QRgb* const neighbours = line(next);
-            for (int px = FindPixel(neighbours, left, right + 1, open, true); px <= right;
-                 px = FindPixel(neighbours, px, right + 1, open, true)) {
-                seeds.emplace_back(px, next);
-                px = FindPixel(neighbours, px, right + 1, open, false);
+            if (next == seed.from.row) {
+                seedRuns(neighbours, left, std::min(right + 1, seed.from.left), next, span);
+                seedRuns(neighbours, std::max(left, seed.from.right + 1), right + 1, next, span);
+            } else {
+                seedRuns(neighbours, left, right + 1, next, span);
             }
         }
     }
