@@ -1,10 +1,11 @@
 // The measurement sequence: the stage panel moves the window through three stages.
 //
-//   caption at the click   Stage before   caption set        Stage after   steps
-//   "OK"                   0              "Return", yellow   1             accept the open-coil
-//   record "OK"                   1              "Restart", yellow  2             accept the damped
-//   record, show results "Return"/"Restart"     1 or 2         unchanged          0 back to the
-//   open-coil record
+// clang-format off
+//   caption at the click  Stage before  caption set        Stage after  steps
+//   "OK"                  0             "Return", yellow   1            accept the open-coil record
+//   "OK"                  1             "Restart", yellow  2            accept the damped record, show results
+//   "Return"/"Restart"    1 or 2        unchanged          0            back to the open-coil record
+// clang-format on
 //
 // The same boxes serve both records: a saved record is written back into them as text
 // with three decimals, and every write runs the box's handler (which stores the value

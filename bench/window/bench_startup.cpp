@@ -1,15 +1,17 @@
 // Start-up cost of the main window: the time from process start to the first painted frame
-// and the peak memory, beside a bare Qt window of the same size with as many plain widgets
-// and a picture of the plot's size.
+// and the peak memory, beside two floors of the same size: a bare Qt window with as many
+// empty widgets and a picture of the plot's size, and a plain window with as many ordinary
+// Qt controls of the main window's kinds, captions included.
 //
-//   bench_startup [runs]     measures both, `runs` times each (default 15), and prints the
-//                            medians and their ratio
+//   bench_startup [runs]     measures all three, `runs` times each (default 15), and prints
+//                            the medians and their ratios
 //
 // Each run is a child process of this program started in a mode of its own
-// (`--child quavindo|bare <start>`): the parent notes the monotonic clock just before it
-// spawns the child and passes it on; the child reads the clock again once its first frame
-// is painted, prints the difference and quits. The parent takes the child's peak resident
-// memory from wait4. The two kinds alternate so that drifts of the machine hit both alike.
+// (`--child quavindo|bare|plain <start>`): the parent notes the monotonic clock just before
+// it spawns the child and passes it on; the child reads the clock again once its first
+// frame is painted, prints the difference and quits. The parent takes the child's peak
+// resident memory from wait4. The kinds take turns so that drifts of the machine hit all
+// alike.
 
 #include "window/Quavindo1.h"
 

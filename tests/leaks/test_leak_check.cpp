@@ -42,7 +42,10 @@ class LeakCheckTest : public QObject {
                 QCOMPARE(driver.boxes().Count(), 1); // the missing "opv.jpg"
                 driver.boxes().Clear();
             }
+            driver.ClickPanel(); // "Restart", then back to the geophone type
             driver.Click(w.GeophoneRadioButton);
+            QCOMPARE(Stage, 0);
+            QVERIFY(w.GeophoneRadioButton->isChecked());
         }
         QVERIFY(QDir::setCurrent(programFolder));
     }

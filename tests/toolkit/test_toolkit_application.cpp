@@ -55,12 +55,8 @@ class TestToolkitApplication : public QObject {
 
     void failureIsShownInOneBoxTitledWithTheProgramName() {
         const int shownBefore = TApplication::Instance().ShownErrors();
-        bool rest = false;
-        TApplication::Instance().HandleUserEvent([&] {
-            throw std::overflow_error("Floating point overflow");
-            rest = true;
-        });
-        QVERIFY(!rest);
+        TApplication::Instance().HandleUserEvent(
+            [&] { throw std::overflow_error("Floating point overflow"); });
         QCOMPARE(boxes_.Count(), 1);
         QCOMPARE(boxes_.Titles().front(), QStringLiteral("test_toolkit_application"));
         QCOMPARE(boxes_.Texts().front(), QStringLiteral("Floating point overflow."));
@@ -133,16 +129,13 @@ class TestToolkitApplication : public QObject {
     void failureInCreationHandlerIsReportedAndWindowCanStillBeShown() {
         TForm form;
         bool started = false;
-        bool finished = false;
         form.OnCreate = [&](TObject* sender) {
             QCOMPARE(sender, &form);
             started = true;
             throw std::runtime_error("Invalid floating point operation");
-            finished = true;
         };
         form.DoCreate();
         QVERIFY(started);
-        QVERIFY(!finished);
         QCOMPARE(boxes_.Texts(), QStringList{"Invalid floating point operation."});
         boxes_.Clear();
         form.show();

@@ -34,16 +34,16 @@ enum Flag : int {
     RightAligned = 1 << 4,
 };
 
-struct FontSpec {
+struct FontWanted {
     int pixelSize; // 0: the control has no font to check
     bool bold;
 };
 
-constexpr FontSpec NoFont{0, false};
-constexpr FontSpec Regular10pt{13, false};
-constexpr FontSpec Bold10pt{13, true};
-constexpr FontSpec Bold12pt{16, true};
-constexpr FontSpec StatusFont{15, true};
+constexpr FontWanted NoFont{0, false};
+constexpr FontWanted Regular10pt{13, false};
+constexpr FontWanted Bold10pt{13, true};
+constexpr FontWanted Bold12pt{16, true};
+constexpr FontWanted StatusFont{15, true};
 
 const QString kWindowCaption = QStringLiteral("  Quavindo") + QString(26, u' ') +
                                QStringLiteral("Calibrating Geodynamical Geophones") +
@@ -108,7 +108,7 @@ class LayoutTest : public QObject {
     }
 
     static void AddControl(const char* name, const char* kind, const char* parent,
-                           const QRect& bounds, const QString& caption, FontSpec font,
+                           const QRect& bounds, const QString& caption, FontWanted font,
                            int flags = Plain) {
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind)
                             << QString::fromLatin1(parent) << bounds << caption << font.pixelSize
