@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMargins>
 #include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,24 +49,67 @@ QString TitleOf(Display* display, Window window) {
     return title;
 }
 
-// The mapped top-level window whose title is `title`, if there is one yet.
-std::optional<Window> FindWindow(Display* display, const QString& title) {
+// The mapped window whose title is `title` among the root's children and, under a window
+// manager, inside their frame windows, if there is one yet.
+std::optional<Window> FindWindow(Display* display, const QString& title, Window under = 0,
+                                 int depth = 0) {
+    if (under == 0)
+        under = DefaultRootWindow(display);
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     std::optional<Window> found;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    if (!XQueryTree(display, under, &root, &parent, &children, &count))
         return found;
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable && TitleOf(display, children[i]) == title)
+        if (!XGetWindowAttributes(display, children[i], &attributes) ||
+            attributes.map_state != IsViewable)
+            continue;
+        if (TitleOf(display, children[i]) == title)
             found = children[i];
+        else if (depth < 2)
+            found = FindWindow(display, title, children[i], depth + 1);
     }
     if (children)
         XFree(children);
     return found;
+}
+
+// The frame's margins that the window manager set on a client (_NET_FRAME_EXTENTS: left,
+// right, top, bottom), if it did.
+std::optional<QMargins> FrameExtentsOf(Display* display, Window window) {
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<QMargins> margins;
+    if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        data && count == 4) {
+        const long* values = reinterpret_cast<const long*>(data);
+        margins = QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
+    }
+    if (data)
+        XFree(data);
+    return margins;
+}
+
+// The outer frame of a client window on the screen: its place on the root window widened
+// by the frame's margins.
+QRect OuterFrameOf(Display* display, Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return QRect();
+    int left = 0;
+    int top = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+    const QMargins margins = FrameExtentsOf(display, window).value_or(QMargins());
+    return QRect(left, top, attributes.width, attributes.height) + margins;
 }
 
 QImage Screenshot(Display* display, Window window, int width, int height) {
@@ -224,6 +270,43 @@ class SmokeTest : public QObject {
         QCOMPARE(QDir(workingDirectory.path())
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+
+    // Runs last: from here on a window manager decorates the windows on the display.
+    void under_a_window_manager_the_outer_frame_has_its_place_and_size() {
+        const QString windowManager = QStandardPaths::findExecutable("openbox");
+        if (windowManager.isEmpty())
+            QSKIP("no window manager (openbox) installed");
+        QProcess manager;
+        const ProgramReaper managerReaper{manager};
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", displayName);
+        manager.setProcessEnvironment(environment);
+        manager.start(windowManager, {});
+        QVERIFY2(manager.waitForStarted(kTimeoutMs), qPrintable(manager.errorString()));
+        QTest::qWait(500); // until it manages the screen
+
+        QProcess program;
+        const ProgramReaper reaper{program};
+        QVERIFY(StartProgram(program, QCoreApplication::applicationDirPath()));
+        const Window window = WaitForWindow();
+        QVERIFY2(window, "no window with the program's caption appeared");
+        // The manager tells the frame's margins after it has decorated the window; the
+        // window then puts its frame in place.
+        QRect frame;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            QTest::qWait(50);
+            frame = OuterFrameOf(display, window);
+        } while (frame != QRect(351, 128, 884, 592) && clock.elapsed() < 5000);
+        QVERIFY2(FrameExtentsOf(display, window).has_value(), "the manager set no frame");
+        QCOMPARE(frame, QRect(351, 128, 884, 592));
+
+        SendCloseRequest(display, window);
+        ExpectExitCodeZero(program);
+        manager.terminate();
+        manager.waitForFinished(kTimeoutMs);
     }
 };
 
