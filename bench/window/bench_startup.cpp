@@ -58,13 +58,13 @@ long long MonotonicNs() {
 
 // A plain window of the main window's client size: 47 empty widgets and a white
 // 657 x 377 picture drawn in its paint event.
-class BareWindow : public QWidget {
+// A window of the main window's client size with a white picture of the plot's size at
+// the plot's place, drawn in its paint event.
+class PictureWindow : public QWidget {
   public:
-    BareWindow() : picture_(657, 377, QImage::Format_RGB32) {
+    PictureWindow() : picture_(657, 377, QImage::Format_RGB32) {
         picture_.fill(Qt::white);
         setGeometry(351, 128, 876, 565);
-        for (int i = 0; i < kControlCount; ++i)
-            (new QWidget(this))->setGeometry(8 + (i % 4) * 50, 8 + (i / 4) * 40, 41, 24);
     }
 
   protected:
@@ -77,15 +77,22 @@ class BareWindow : public QWidget {
     QImage picture_;
 };
 
+// The bare window: 47 empty widgets beside the picture.
+class BareWindow : public PictureWindow {
+  public:
+    BareWindow() {
+        for (int i = 0; i < kControlCount; ++i)
+            (new QWidget(this))->setGeometry(8 + (i % 4) * 50, 8 + (i / 4) * 40, 41, 24);
+    }
+};
+
 // A window of the same size built from plain Qt widgets of the main window's kinds and
 // numbers (5 group boxes, 7 radio buttons, 8 line edits, 2 spin boxes, 23 labels, a
 // status bar and the picture), with short captions in the default font: what any Qt window
 // showing this much costs, without the program's toolkit, fonts and drawings.
-class PlainWindow : public QWidget {
+class PlainWindow : public PictureWindow {
   public:
-    PlainWindow() : picture_(657, 377, QImage::Format_RGB32) {
-        picture_.fill(Qt::white);
-        setGeometry(351, 128, 876, 565);
+    PlainWindow() {
         int placed = 0;
         auto place = [&](QWidget* widget) {
             widget->setGeometry(8 + (placed % 4) * 50, 8 + (placed / 4) * 40, 45, 26);
@@ -106,15 +113,6 @@ class PlainWindow : public QWidget {
         status->showMessage(QStringLiteral(" Status"));
         place(new QWidget(this)); // the circuit picture's place
     }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.drawImage(216, 0, picture_);
-    }
-
-  private:
-    QImage picture_;
 };
 
 // Reports the time since `startNs` and quits once the window's first paint is through.

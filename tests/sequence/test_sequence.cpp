@@ -49,6 +49,17 @@ class SequenceTest : public QObject {
     // The decay illustration has its red block at the left of the plot.
     bool IllustrationOnPlot() { return w->DampImage->Canvas()->Pixel(40, 200) == clRed; }
 
+    // A pendulum of inertial moment 2 and reduced length 0.5 (so of mass 8) and a
+    // complete open-coil record.
+    void TypePendulumRecord() {
+        driver->Type(w->KsEdit, "2");
+        driver->Type(w->L0Edit, "0.5");
+        driver->Type(w->RsEdit, "400");
+        driver->Type(w->A1Edit, "10");
+        driver->Type(w->AxEdit, "5");
+        driver->Type(w->TxEdit, "1");
+    }
+
   private slots:
     void init() {
         driver = std::make_unique<WindowDriver>();
@@ -211,12 +222,7 @@ class SequenceTest : public QObject {
         driver->Click(w->PendulumRadioButton);
         QVERIFY(w->KsEdit->isEnabled());
         QVERIFY(!w->msEdit->isEnabled());
-        driver->Type(w->KsEdit, "2");
-        driver->Type(w->L0Edit, "0.5");
-        driver->Type(w->RsEdit, "400");
-        driver->Type(w->A1Edit, "10");
-        driver->Type(w->AxEdit, "5");
-        driver->Type(w->TxEdit, "1");
+        TypePendulumRecord();
         ExpectPanel(OkGreen, "pendulum record complete");
         driver->ClickPanel();
         QCOMPARE(ms, 8.0);
@@ -230,12 +236,7 @@ class SequenceTest : public QObject {
 
     void switching_to_the_geophone_reads_its_mass_box_again() {
         driver->Click(w->PendulumRadioButton);
-        driver->Type(w->KsEdit, "2");
-        driver->Type(w->L0Edit, "0.5");
-        driver->Type(w->RsEdit, "400");
-        driver->Type(w->A1Edit, "10");
-        driver->Type(w->AxEdit, "5");
-        driver->Type(w->TxEdit, "1");
+        TypePendulumRecord();
         driver->ClickPanel();
         QCOMPARE(ms, 8.0);
         driver->ClickPanel(); // "Return"
