@@ -27,9 +27,6 @@ class Extended {
     friend Extended operator/(Extended a, Extended b);
     friend Extended operator-(Extended a) { return Extended(-a.value_); }
 
-    friend bool operator==(Extended a, Extended b) { return a.value_ == b.value_; }
-    friend auto operator<=>(Extended a, Extended b) { return a.value_ <=> b.value_; }
-
   private:
     long double value_ = 0.0L;
 };
