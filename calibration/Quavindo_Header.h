@@ -58,6 +58,12 @@ extern double TxDamp; // kept and shown again; the computation does not use it
 
 extern double DampChoice; // damping of the response curve on show: 0.5, 0.707 or 1.0
 
+// The target dampings of the three damping resistors; Damping707 is the double nearest
+// to 0.707.
+inline constexpr double Damping05 = 0.5;
+inline constexpr double Damping707 = 0.707;
+inline constexpr double Damping1 = 1.0;
+
 extern int32_t N1Open;
 extern int32_t NxOpen;
 extern int32_t N1Damp;
@@ -65,7 +71,12 @@ extern int32_t NxDamp;
 
 extern int32_t N1;    // number of the first used maximum
 extern int32_t Nx;    // number of the second used maximum
-extern int32_t Stage; // 0: open-coil record, 1: damped record, 2: results shown
+extern int32_t Stage; // StageOpenRecord, StageDampedRecord or StageResults
+
+// The three stages of the measurement sequence, the values of Stage.
+inline constexpr int32_t StageOpenRecord = 0;   // typing the record with the coil open
+inline constexpr int32_t StageDampedRecord = 1; // typing the record with the trial resistor
+inline constexpr int32_t StageResults = 2;      // results shown
 
 extern int32_t CurY;   // curve value at the current index [px], upward positive
 extern int32_t NextY;  // curve value at the next index [px]

@@ -18,9 +18,6 @@
 
 namespace {
 
-// The middle damping of the response curve: the double nearest to 0.707.
-constexpr double Damping707 = 0.707;
-
 // ---------------------------------------------------------------------------------------
 // Text to real
 
@@ -306,7 +303,7 @@ void InitVars() {
     AxDamp = 0.0;
     TxDamp = 0.0;
     DampChoice = Damping707;
-    Stage = 0;
+    Stage = StageOpenRecord;
 }
 
 bool CheckReal(const std::string& text) {
@@ -370,11 +367,11 @@ void CalcParams() {
     const Extended g = ((((Extended(DsRd) - Ds0) * 4) * Pi) / Ts) * ms;
     Gs = ToDouble(Sqrt(g * (Extended(Rs) + Rd)));
 
-    Rd05 = CalcRd(0.5);
+    Rd05 = CalcRd(Damping05);
     Gs05 = ParallelGain(Rd05);
     Rd07 = CalcRd(Damping707);
     Gs07 = ParallelGain(Rd07);
-    Rd1 = CalcRd(1.0);
+    Rd1 = CalcRd(Damping1);
     Gs1 = ParallelGain(Rd1);
 }
 
@@ -385,4 +382,12 @@ double CalcRd(double D) {
     r = (r * Ts) / (FourPi * ms);
     r = r - Rs;
     return ToDouble(r);
+}
+
+void CalcFrequency() {
+    fs = ToDouble(Extended(1.0) / Ts);
+}
+
+void CalcPendulumMass() {
+    ms = ToDouble(Extended(Ks) / (Extended(L0) * L0));
 }

@@ -31,3 +31,12 @@ void CalcParams();
 
 // The damping resistor that gives the target damping D.
 double CalcRd(double D);
+
+// fs := 1 / Ts, the natural frequency of the computed period. Division by zero for a zero
+// period, overflow for a subnormal one; fs keeps its previous value on a fault.
+void CalcFrequency();
+
+// ms := Ks / L0², the seismic mass of a pendulum from its inertial moment and reduced
+// length. A zero L0 faults (division by zero, or invalid operation when Ks is 0 too); ms keeps its
+// previous value on a fault.
+void CalcPendulumMass();

@@ -106,13 +106,13 @@ void TQuavindoForm::AxSpinEditChange(TObject*) {
 void TQuavindoForm::CheckAll() {
     double readiness = 0;
     switch (Stage) {
-    case 0:
+    case StageOpenRecord:
         if (PendulumRadioButton->Checked())
             readiness = ToDouble(Extended(Ks) * L0 * Rs * A1 * Ax * Tx);
         else
             readiness = ToDouble(Extended(ms) * Rs * A1 * Ax * Tx);
         break;
-    case 1:
+    case StageDampedRecord:
         readiness = ToDouble(Extended(A1) * Ax * Rd * Tx);
         break;
     default:
@@ -134,7 +134,7 @@ void TQuavindoForm::CheckAll() {
         ParamReadyPanel->SetVisible(true);
     } else {
         ParamReadyPanel->SetColor(clYellow);
-        if (Stage == 0) {
+        if (Stage == StageOpenRecord) {
             ParamReadyPanel->SetVisible(false);
         } else {
             ParamReadyPanel->SetCaption("Return");

@@ -3,7 +3,6 @@
 
 #include "window/Quavindo1.h"
 
-#include "calibration/Extended.h"
 #include "calibration/Quavindo_Header.h"
 #include "calibration/Quavindo_Proc.h"
 
@@ -25,9 +24,9 @@ struct DampingRows {
 };
 
 DampingRows Rows(TQuavindoForm& form) {
-    return {{{form.D05RadioButton, form.Rd05Label, form.Gs05Label, Rd05, Gs05, 0.5},
-             {form.D07RadioButton, form.Rd07Label, form.Gs07Label, Rd07, Gs07, 0.707},
-             {form.D1RadioButton, form.Rd1Label, form.Gs1Label, Rd1, Gs1, 1.0}}};
+    return {{{form.D05RadioButton, form.Rd05Label, form.Gs05Label, Rd05, Gs05, Damping05},
+             {form.D07RadioButton, form.Rd07Label, form.Gs07Label, Rd07, Gs07, Damping707},
+             {form.D1RadioButton, form.Rd1Label, form.Gs1Label, Rd1, Gs1, Damping1}}};
 }
 
 void ShowNumber(TLabel* label, double value) {
@@ -64,7 +63,8 @@ void SelectDamping(TQuavindoForm& form, int chosen) {
 // of an earlier calibration beside the new resistors.
 void TQuavindoForm::PlotParams() {
     ShowNumber(GsLabel, Gs);
-    fs = ToDouble(Extended(1.0) / Ts);
+    // PlotDamp draws with fs, so it must be computed before any curve is drawn.
+    CalcFrequency();
     ShowNumber(fsLabel, fs);
     ShowNumber(Ds0Label, Ds0);
 

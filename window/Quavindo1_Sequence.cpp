@@ -13,7 +13,6 @@
 
 #include "window/Quavindo1.h"
 
-#include "calibration/Extended.h"
 #include "calibration/Quavindo_Header.h"
 #include "calibration/Quavindo_Proc.h"
 
@@ -36,7 +35,7 @@ void AcceptOpenRecord(TQuavindoForm& form) {
     // A pendulum's mass always follows its current inertial moment and length; a
     // geophone's mass is what its box holds.
     if (form.PendulumRadioButton->Checked())
-        ms = ToDouble(Extended(Ks) / (Extended(L0) * L0));
+        CalcPendulumMass();
     A1Open = A1;
     AxOpen = Ax;
     N1Open = N1;
@@ -91,18 +90,18 @@ void BackToOpenRecord(TQuavindoForm& form) {
 // The panel's caption, not Stage alone, decides what a click does.
 void TQuavindoForm::ParamReadyPanelClick(TObject*) {
     if (ParamReadyPanel->Caption() == "OK") {
-        ParamReadyPanel->SetCaption(Stage == 1 ? "Restart" : "Return");
+        ParamReadyPanel->SetCaption(Stage == StageDampedRecord ? "Restart" : "Return");
         ParamReadyPanel->SetColor(clYellow);
         Stage = Stage + 1;
     } else {
-        Stage = 0;
+        Stage = StageOpenRecord;
     }
 
     switch (Stage) {
-    case 1:
+    case StageDampedRecord:
         AcceptOpenRecord(*this);
         break;
-    case 2:
+    case StageResults:
         AcceptDampedRecord(*this);
         break;
     default:
