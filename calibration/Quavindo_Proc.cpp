@@ -363,6 +363,10 @@ void CalcParams() {
     TempInt = NumberDifference(NxDamp, N1Damp);
     DsRd = DecayDamping(A1Damp, AxDamp, TempInt);
 
+    CalcGenerator();
+}
+
+void CalcGenerator() {
     // The resistance Rs + Rd across the coil adds Gs² Ts / (4π ms (Rs + Rd)) to Ds0.
     const Extended g = ((((Extended(DsRd) - Ds0) * 4) * Pi) / Ts) * ms;
     Gs = ToDouble(Sqrt(g * (Extended(Rs) + Rd)));

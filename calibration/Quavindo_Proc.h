@@ -29,6 +29,11 @@ std::string IntToText(int32_t value, int width);
 // failing step; the quantity being computed and the later ones keep their previous values.
 void CalcParams();
 
+// The second half of CalcParams: Gs, then Rd05, Gs05, Rd07, Gs07, Rd1, Gs1 from Ds0, DsRd,
+// Ts, ms, Rs and Rd, in this order. For dampings and a period that come from elsewhere
+// than two typed records; faults as in CalcParams.
+void CalcGenerator();
+
 // The damping resistor that gives the target damping D.
 double CalcRd(double D);
 
