@@ -58,13 +58,13 @@ void SelectDamping(TQuavindoForm& form, int chosen) {
 
 } // namespace
 
-// Writes every result label, then loads the picture of the chosen application. The gain
-// labels come before the picture, so that a picture that cannot be loaded leaves no gain
-// of an earlier calibration beside the new resistors.
+// Writes every result label, then loads the picture of the chosen application. The
+// numbers, fs included, are computed before the results are shown (the measurement
+// sequence), so nothing here faults but the picture. The gain labels come before the
+// picture, so that a picture that cannot be loaded leaves no gain of an earlier
+// calibration beside the new resistors.
 void TQuavindoForm::PlotParams() {
     ShowNumber(GsLabel, Gs);
-    // PlotDamp draws with fs, so it must be computed before any curve is drawn.
-    CalcFrequency();
     ShowNumber(fsLabel, fs);
     ShowNumber(Ds0Label, Ds0);
 

@@ -53,8 +53,9 @@ void AcceptOpenRecord(TQuavindoForm& form) {
     form.RdEdit->SetVisible(true);
 }
 
-// The results appear only once the computation has succeeded: a fault in CalcParams
-// leaves them hidden rather than showing an earlier calibration's numbers.
+// The results appear only once every number they show has been computed: a fault in
+// CalcParams or in the natural frequency leaves them hidden rather than showing an
+// earlier calibration's numbers beside the new ones.
 void AcceptDampedRecord(TQuavindoForm& form) {
     A1Damp = A1;
     AxDamp = Ax;
@@ -63,6 +64,7 @@ void AcceptDampedRecord(TQuavindoForm& form) {
     TxDamp = Tx;
     form.DampGroupBox->SetEnabled(false);
     CalcParams();
+    CalcFrequency();
     ShowResults(form, true);
     form.PlotParams();
     form.PlotDamp(DampChoice);
