@@ -36,6 +36,8 @@ TCanvas* TImage::Canvas() {
 
 void TImage::LoadPicture(const QString& fileName) {
     const QString path = QFileInfo(fileName).absoluteFilePath();
+    picture_ = QImage();
+    update();
     // Opened here first: QFile knows the system's reason when a file cannot be read.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -22,7 +22,8 @@ class TImage : public QWidget {
 
     // Loads a JPEG picture, replacing the one shown. A relative name is found from the
     // current working directory. A file that cannot be opened, or does not decode, throws
-    // EFOpenError naming its full path and the reason; the old picture stays.
+    // EFOpenError naming its full path and the reason; the control then shows no picture,
+    // so that no picture of an earlier load stands for the one that failed.
     void LoadPicture(const QString& fileName);
     const QImage& Picture() const { return picture_; }
 

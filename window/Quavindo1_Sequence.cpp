@@ -16,6 +16,8 @@
 #include "calibration/Quavindo_Header.h"
 #include "calibration/Quavindo_Proc.h"
 
+#include <exception>
+
 namespace {
 
 // Writes a saved amplitude or time back into its box, through NumText.
@@ -66,8 +68,17 @@ void AcceptDampedRecord(TQuavindoForm& form) {
     CalcParams();
     CalcFrequency();
     ShowResults(form, true);
-    form.PlotParams();
+    // A picture that cannot be shown stops nothing else: the curve is drawn, and the
+    // failure is reported once the handler has done everything.
+    std::exception_ptr pictureFailure;
+    try {
+        form.PlotParams();
+    } catch (const EFOpenError&) {
+        pictureFailure = std::current_exception();
+    }
     form.PlotDamp(DampChoice);
+    if (pictureFailure)
+        std::rethrow_exception(pictureFailure);
 }
 
 void BackToOpenRecord(TQuavindoForm& form) {

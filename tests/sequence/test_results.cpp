@@ -29,19 +29,32 @@ class ResultsTest : public QObject {
         QCOMPARE(Stage, 2);
     }
 
-    // Runs the window in a folder that holds copies of the pictures named, with `brokenOpv`
-    // a text file in place of "opv.jpg".
+    // Runs the window in a folder that holds copies of the pictures named and, under each
+    // name of `corrupt`, a file that begins and ends like a JPEG picture but holds no
+    // picture data.
     std::unique_ptr<QTemporaryDir> folder;
-    void WorkIn(const QStringList& pictures, bool brokenOpv = false) {
+    void WorkIn(const QStringList& pictures, const QStringList& corrupt = {}) {
         folder = std::make_unique<QTemporaryDir>();
         for (const QString& name : pictures)
             QVERIFY(QFile::copy(programFolder + "/" + name, folder->filePath(name)));
-        if (brokenOpv) {
-            QFile file(folder->filePath("opv.jpg"));
+        for (const QString& name : corrupt) {
+            QFile file(folder->filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("not a picture\n");
+            file.write(QByteArray("\xFF\xD8\xFF\xE0") + QByteArray(200, '\x5A') +
+                       QByteArray("\xFF\xD9"));
         }
         QVERIFY(QDir::setCurrent(folder->path()));
+    }
+
+    // The window's pixels over the picture area, and what the plot beneath shows there.
+    QImage PictureArea() {
+        return w->grab(w->ResistorImage->geometry())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    QImage PlotBeneathPictureArea() {
+        const QRect area = w->ResistorImage->geometry().translated(-w->DampImage->pos());
+        return w->DampImage->Canvas()->Bitmap().copy(area).convertToFormat(QImage::Format_RGB32);
     }
 
     bool Bold(const QWidget* control) const { return control->font().bold(); }
@@ -143,11 +156,13 @@ class ResultsTest : public QObject {
         QVERIFY(w->DampImage->Canvas()->Bitmap() == before);
     }
 
-    void missing_second_picture_keeps_the_first_and_shows_current_gains() {
-        WorkIn({"coil.jpg"});
+    // The second application's picture cannot be read: the parallel circuit does not stay
+    // beside the amplifier's gains; the area shows no picture.
+    void unreadable_second_picture_shows_no_picture_beside_the_current_gains() {
+        WorkIn({"coil.jpg"}, {"opv.jpg"});
         Calibrate();
-        const QImage coil = w->ResistorImage->Picture();
-        QVERIFY(!coil.isNull());
+        QVERIFY(!w->ResistorImage->Picture().isNull());
+        QVERIFY(PictureArea() != PlotBeneathPictureArea());
 
         driver->Click(w->VelkarnRadioButton);
         QCOMPARE(driver->boxes().Count(), 1);
@@ -155,36 +170,41 @@ class ResultsTest : public QObject {
         QVERIFY2(message.contains(QDir(folder->path()).absoluteFilePath("opv.jpg")),
                  qPrintable(message));
         driver->boxes().Clear();
-        QVERIFY(w->ResistorImage->Picture() == coil);
+        QVERIFY(w->ResistorImage->Picture().isNull());
+        QCOMPARE(PictureArea(), PlotBeneathPictureArea());
         QCOMPARE(w->GsLabel->text(), QString(" 245.521"));
         QCOMPARE(w->Rd05Label->text(), QString("12950.369"));
         for (QLabel* label : {w->Gs05Label, w->Gs07Label, w->Gs1Label})
             QCOMPARE(label->text(), QString(" 245.521"));
-    }
 
-    void broken_picture_is_reported_without_a_crash_and_the_window_goes_on() {
-        WorkIn({"coil.jpg"}, true);
-        Calibrate();
-        driver->Click(w->VelkarnRadioButton);
-        QCOMPARE(driver->boxes().Count(), 1);
-        QVERIFY(driver->boxes().Texts().first().contains("opv.jpg"));
-        driver->boxes().Clear();
-        driver->Click(w->ParallelRadioButton);
+        driver->Click(w->ParallelRadioButton); // the window goes on
         QCOMPARE(driver->boxes().Count(), 0);
+        QVERIFY(!w->ResistorImage->Picture().isNull());
         QCOMPARE(w->Gs05Label->text(), QString(" 172.332"));
     }
 
-    void missing_first_picture_stops_before_the_curve() {
-        WorkIn({});
-        driver->TypeKnownCalibration();
+    // The picture of the results cannot be read: everything else of the click is done,
+    // the response curve included, and then the failure is reported once.
+    void unreadable_first_picture_is_reported_after_the_curve_is_drawn() {
+        Calibrate();
+        const QImage curve = w->DampImage->Canvas()->Bitmap().copy();
+        driver->ClickPanel(); // "Restart"
+        WorkIn({"opv.jpg"}, {"coil.jpg"});
+        driver->ClickPanel();
+        driver->ClickPanel();
+
         QCOMPARE(driver->boxes().Count(), 1);
-        QVERIFY(driver->boxes().Texts().first().contains("coil.jpg"));
+        const QString message = driver->boxes().Texts().first();
+        QVERIFY2(message.contains(QDir(folder->path()).absoluteFilePath("coil.jpg")),
+                 qPrintable(message));
         driver->boxes().Clear();
         QCOMPARE(Stage, 2);
-        QCOMPARE(w->Gs05Label->text(), QString(" 172.332"));
         QCOMPARE(w->ParamReadyPanel->text(), QString("Restart"));
-        // The curve was not drawn: the decay illustration is still on the plot.
-        QCOMPARE(w->DampImage->Canvas()->Pixel(40, 200), clRed);
+        QVERIFY(w->ResultGroupBox->isVisible() && w->ResistorImage->isVisible());
+        QCOMPARE(w->Gs05Label->text(), QString(" 172.332"));
+        QVERIFY(w->DampImage->Canvas()->Bitmap() == curve);
+        QVERIFY(w->ResistorImage->Picture().isNull());
+        QCOMPARE(PictureArea(), PlotBeneathPictureArea());
     }
 };
 

@@ -1,5 +1,5 @@
 // The image control: its canvas bitmap, what it paints, and loading JPEG pictures with the
-// failures reported by full path and reason.
+// failures reported by full path and reason, after which no picture is shown.
 #include "toolkit/TImage.h"
 
 #include <QDir>
@@ -99,7 +99,7 @@ class TestToolkitImage : public QObject {
         QVERIFY(!IsNear(shot.pixelColor(20, 12), Qt::red));
     }
 
-    void failedLoadNamesFullPathAndReasonAndKeepsOldPicture_data() {
+    void failedLoadNamesFullPathAndReasonAndShowsNoPicture_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("messageStart");
         QTest::addColumn<QString>("reason");
@@ -119,7 +119,7 @@ class TestToolkitImage : public QObject {
                                            << "Cannot read picture"
                                            << "";
     }
-    void failedLoadNamesFullPathAndReasonAndKeepsOldPicture() {
+    void failedLoadNamesFullPathAndReasonAndShowsNoPicture() {
         QFETCH(QString, fileName);
         QFETCH(QString, messageStart);
         QFETCH(QString, reason);
@@ -141,8 +141,9 @@ class TestToolkitImage : public QObject {
 
         QWidget window;
         TImage image(&window);
+        image.resize(24, 12);
         image.LoadPicture("coil.jpg");
-        const QImage before = image.Picture();
+        QVERIFY(IsNear(image.grab().toImage().pixelColor(12, 6), Qt::red));
 
         const QString message = LoadFailure(image, fileName);
         const QString path = QDir(pictures_->path()).absoluteFilePath(fileName);
@@ -150,7 +151,8 @@ class TestToolkitImage : public QObject {
                  qPrintable(message));
         QVERIFY2(message.endsWith(reason), qPrintable(message));
         QVERIFY2(message.size() > messageStart.size() + path.size() + 5, qPrintable(message));
-        QCOMPARE(image.Picture(), before);
+        QVERIFY(image.Picture().isNull());
+        QVERIFY(!IsNear(image.grab().toImage().pixelColor(12, 6), Qt::red));
     }
 
   private:
