@@ -6,11 +6,24 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace {
 
 [[noreturn]] void Fail(const char* what, const QString& path, const QString& reason) {
     throw EFOpenError(
         QStringLiteral("%1 \"%2\". %3").arg(QString::fromLatin1(what), path, reason).toStdString());
+}
+
+// Whether no file, directory or link of this name exists; a name that cannot be looked
+// up (a folder without search permission) counts as existing, so its failure is reported.
+bool NoFileNamed(const QString& path) {
+    struct stat status {};
+    if (lstat(QFile::encodeName(path).constData(), &status) == 0)
+        return false;
+    return errno == ENOENT || errno == ENOTDIR;
 }
 
 } // namespace
@@ -34,8 +47,10 @@ TCanvas* TImage::Canvas() {
     return canvas_.get();
 }
 
-void TImage::LoadPicture(const QString& fileName) {
-    const QString path = QFileInfo(fileName).absoluteFilePath();
+void TImage::LoadPicture(const QString& fileName, const QString& builtIn) {
+    QString path = QFileInfo(fileName).absoluteFilePath();
+    if (!builtIn.isEmpty() && NoFileNamed(path))
+        path = builtIn;
     picture_ = QImage();
     update();
     // Opened here first: QFile knows the system's reason when a file cannot be read.

@@ -24,7 +24,11 @@ class TImage : public QWidget {
     // current working directory. A file that cannot be opened, or does not decode, throws
     // EFOpenError naming its full path and the reason; the control then shows no picture,
     // so that no picture of an earlier load stands for the one that failed.
-    void LoadPicture(const QString& fileName);
+    // `builtIn`, when given, names the program's own copy of the picture (a Qt resource):
+    // it is loaded only when no file of the name exists. A file that is there but cannot
+    // be read is reported all the same, so that a user's own picture is never silently
+    // replaced.
+    void LoadPicture(const QString& fileName, const QString& builtIn = QString());
     const QImage& Picture() const { return picture_; }
 
     bool Visible() const { return isVisibleTo(parentWidget()); }

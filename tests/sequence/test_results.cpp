@@ -1,6 +1,7 @@
 // The result display: resistor and gain labels around their thresholds, the damping
 // choice, and the circuit pictures, also when one is missing or broken.
 
+#include "PictureFiles.h"
 #include "WindowDriver.h"
 
 #include "calibration/Quavindo_Proc.h"
@@ -37,12 +38,9 @@ class ResultsTest : public QObject {
         folder = std::make_unique<QTemporaryDir>();
         for (const QString& name : pictures)
             QVERIFY(QFile::copy(programFolder + "/" + name, folder->filePath(name)));
-        for (const QString& name : corrupt) {
-            QFile file(folder->filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray("\xFF\xD8\xFF\xE0") + QByteArray(200, '\x5A') +
-                       QByteArray("\xFF\xD9"));
-        }
+        for (const QString& name : corrupt)
+            QVERIFY(PictureFiles::WritePictureFile(folder->filePath(name),
+                                                   PictureFiles::CorruptJpeg()));
         QVERIFY(QDir::setCurrent(folder->path()));
     }
 
@@ -181,6 +179,31 @@ class ResultsTest : public QObject {
         QCOMPARE(driver->boxes().Count(), 0);
         QVERIFY(!w->ResistorImage->Picture().isNull());
         QCOMPARE(w->Gs05Label->text(), QString(" 172.332"));
+    }
+
+    // Without pictures in the working directory the program's own copies are shown, and
+    // nothing is reported.
+    void without_picture_files_the_built_in_pictures_are_shown() {
+        const QImage coil(programFolder + "/coil.jpg");
+        const QImage opv(programFolder + "/opv.jpg");
+        QVERIFY(!coil.isNull() && !opv.isNull());
+        WorkIn({});
+        Calibrate();
+        QCOMPARE(driver->boxes().Count(), 0);
+        QCOMPARE(w->ResistorImage->Picture(), coil);
+        QCOMPARE(w->Gs05Label->text(), QString(" 172.332"));
+        driver->Click(w->VelkarnRadioButton);
+        QCOMPARE(driver->boxes().Count(), 0);
+        QCOMPARE(w->ResistorImage->Picture(), opv);
+    }
+
+    // A file of the picture's name is used whenever there is one, the user's own included.
+    void a_picture_file_in_the_working_directory_comes_before_the_built_in_one() {
+        WorkIn({});
+        QVERIFY(PictureFiles::WritePictureFile(folder->filePath("coil.jpg"),
+                                               PictureFiles::GoodJpeg(QSize(40, 30), Qt::blue)));
+        Calibrate();
+        QCOMPARE(w->ResistorImage->Picture().size(), QSize(40, 30));
     }
 
     // The picture of the results cannot be read: everything else of the click is done,
