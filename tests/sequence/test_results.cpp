@@ -206,6 +206,49 @@ class ResultsTest : public QObject {
         QCOMPARE(w->ResistorImage->Picture().size(), QSize(40, 30));
     }
 
+    // A hostile file in place of the first picture is refused at once with its cause;
+    // the results and the curve are shown, and the window goes on.
+    void hostile_picture_file_is_one_box_with_its_cause_and_the_window_goes_on_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("FIFO") << "fifo"
+                              << "Cannot open file \"%1\". It is not a regular file but a FIFO.";
+        QTest::newRow("header claiming 5792 x 5792")
+            << "huge"
+            << "Cannot read picture \"%1\". The picture is too large: 5792 x 5792 pixels, "
+               "more than the limit of 1220 x 964 pixels.";
+        QTest::newRow("truncated") << "cut"
+                                   << "Cannot read picture \"%1\". The file is truncated: it "
+                                      "ends before the end of the picture.";
+    }
+    void hostile_picture_file_is_one_box_with_its_cause_and_the_window_goes_on() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        WorkIn({"opv.jpg"});
+        const QString coil = folder->filePath("coil.jpg");
+        if (kind == "fifo")
+            QVERIFY(PictureFiles::MakeFifo(coil));
+        else if (kind == "huge")
+            QVERIFY(PictureFiles::WritePictureFile(
+                coil, PictureFiles::ProgressiveJpegWithEmptyScans(QSize(5792, 5792), 3000)));
+        else
+            QVERIFY(
+                PictureFiles::WritePictureFile(coil, PictureFiles::TruncatedJpeg(QSize(305, 241))));
+
+        driver->TypeKnownCalibration();
+        QCOMPARE(driver->boxes().Texts(), QStringList{message.arg(coil)});
+        driver->boxes().Clear();
+        QCOMPARE(Stage, 2);
+        QCOMPARE(w->Gs05Label->text(), QString(" 172.332"));
+        QVERIFY(w->DampImage->Canvas()->Pixel(40, 200) !=
+                clRed); // the curve replaced the illustration
+        QVERIFY(w->ResistorImage->Picture().isNull());
+
+        driver->Click(w->VelkarnRadioButton);
+        QCOMPARE(driver->boxes().Count(), 0);
+        QVERIFY(!w->ResistorImage->Picture().isNull());
+    }
+
     // The picture of the results cannot be read: everything else of the click is done,
     // the response curve included, and then the failure is reported once.
     void unreadable_first_picture_is_reported_after_the_curve_is_drawn() {

@@ -43,10 +43,11 @@ inline QByteArray TruncatedJpeg(QSize size) {
     return whole.left(whole.size() / 2);
 }
 
-// Begins with the start marker and ends with the end marker of a JPEG file, with nothing
-// between them that makes a picture.
+// A JPEG file complete from its start marker to its end marker, with nothing between them
+// that makes a picture: one application segment of filler.
 inline QByteArray CorruptJpeg() {
-    return QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(200, '\x5A') + QByteArray("\xFF\xD9", 2);
+    return QByteArray("\xFF\xD8\xFF\xE0\x00\xCA", 6) + QByteArray(200, '\x5A') +
+           QByteArray("\xFF\xD9", 2);
 }
 
 // A grey progressive JPEG file whose frame header claims `size` and which then holds
