@@ -258,6 +258,17 @@ class SequenceTest : public QObject {
         ExpectPanel(OkGreen, "geophone again");
     }
 
+    // "Restart" after a curve brings back the plot of the start, pixel for pixel: no
+    // period mark of the curve stays on the illustration.
+    void restart_after_a_curve_shows_the_plot_of_the_start() {
+        const QImage atStart = w->DampImage->Canvas()->Bitmap().copy();
+        driver->TypeKnownCalibration();
+        QVERIFY(w->DampImage->Canvas()->Bitmap() != atStart);
+        driver->ClickPanel(); // "Restart"
+        QCOMPARE(Stage, 0);
+        QVERIFY(w->DampImage->Canvas()->Bitmap() == atStart);
+    }
+
     // A fault on the way to the results, in the computation or in the natural frequency,
     // leaves all four result controls hidden, with the new numbers not shown beside an
     // earlier calibration's.
