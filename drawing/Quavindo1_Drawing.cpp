@@ -133,7 +133,7 @@ void TQuavindoForm::PlotDamp(double D) {
     DrawVerticalAxis(canvas);
 
     // Point i shows the time i / PixelsPerSecond after release. A zero scale faults at the
-    // first point, leaving the plot cleared.
+    // first point, leaving the cleared plot with its axis.
     for (int32_t i = 1; i <= PlotRight - PlotLeft; ++i) {
         canvas->Pen.Color = clBlue;
         const Extended decay = Exp(-Extended(D) * 2 * Pi * fs * i / PixelsPerSecond);
