@@ -2,10 +2,10 @@
 // turning points, shown while the records are entered, and the response curve of the
 // calibrated instrument, shown with the results.
 //
-// Both drawings paint over whatever the previous one left: the clearing fill stops at
-// black pixels, so black lines of earlier drawings stay. Every real formula runs in
-// checked extended arithmetic in the order written, so a fault is raised at the operation
-// that causes it.
+// Both drawings start from a plot cleared completely to white, so nothing of an earlier
+// drawing (a period mark, a marker) stays to be taken for a reading. Every real formula
+// runs in checked extended arithmetic in the order written, so a fault is raised at the
+// operation that causes it.
 #include "window/Quavindo1.h"
 
 #include "calibration/Extended.h"
@@ -22,11 +22,17 @@ int32_t WaveValue(int32_t k) {
     return RoundToInt(decay * PlotMid * Sin(phase));
 }
 
-// Turns every pixel that is not black and is reachable from a point just below the middle
-// of the zero line white. Black axes and marks of earlier drawings survive.
+// Turns the whole bitmap white.
 void ClearPlot(TCanvas* canvas) {
     canvas->Brush.Color = clWhite;
-    canvas->FloodFill(PlotRight / 2, PlotMid + 5, clBlack);
+    canvas->FillRect(0, 0, canvas->Width(), canvas->Height());
+}
+
+// The black vertical axis at PlotLeft, from PlotTop to just above PlotBottom.
+void DrawVerticalAxis(TCanvas* canvas) {
+    canvas->Pen.Color = clBlack;
+    canvas->MoveTo(PlotLeft, PlotTop);
+    canvas->LineTo(PlotLeft, PlotBottom);
 }
 
 // The first turning point: a solid red block from the left of the plot to 20 pixels past
@@ -101,9 +107,7 @@ void TQuavindoForm::PlotDampFig() {
     }
 
     canvas->Pen.Style = TPenStyle::psSolid;
-    canvas->Pen.Color = clBlack;
-    canvas->MoveTo(PlotLeft, PlotTop);
-    canvas->LineTo(PlotLeft, PlotBottom);
+    DrawVerticalAxis(canvas);
     canvas->MoveTo(PlotLeft, PlotMid);
     canvas->LineTo(PlotRight, PlotMid);
 
@@ -125,9 +129,11 @@ void TQuavindoForm::PlotDamp(double D) {
 
     TCanvas* canvas = DampImage->Canvas();
     ClearPlot(canvas);
+    // The illustration's vertical axis stands beside the curve, under it as before.
+    DrawVerticalAxis(canvas);
 
     // Point i shows the time i / PixelsPerSecond after release. A zero scale faults at the
-    // first point, leaving the plot cleared.
+    // first point, leaving the cleared plot with its axis.
     for (int32_t i = 1; i <= PlotRight - PlotLeft; ++i) {
         canvas->Pen.Color = clBlue;
         const Extended decay = Exp(-Extended(D) * 2 * Pi * fs * i / PixelsPerSecond);

@@ -64,6 +64,23 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     Changed();
 }
 
+void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
+    const int64_t left = std::min(x1, x2);
+    const int64_t right = std::max(x1, x2);
+    const int64_t top = std::min(y1, y2);
+    const int64_t bottom = std::max(y1, y2);
+    const bool whole =
+        left <= 0 && top <= 0 && right >= bitmap_.width() && bottom >= bitmap_.height();
+    if (whole)
+        bitmap_.fill(RgbOf(Brush.Color));
+    else
+        FillArea(left, top, right, bottom, RgbOf(Brush.Color));
+    Changed();
+    // A fill of the whole bitmap leaves one colour everywhere, which a flood fill that
+    // follows may take as a whole.
+    uniform_ = whole;
+}
+
 namespace {
 
 // While a flood fill runs, the pixels it has painted carry a clear alpha byte (the bitmap

@@ -52,6 +52,9 @@ class TCanvas {
     // brush. The corners may come in either order; a clear pen leaves out the outline. The
     // pen position is neither used nor changed.
     void Rectangle(int x1, int y1, int x2, int y2);
+    // Fills columns x1..x2-1 and rows y1..y2-1 with the brush colour, clipped to the
+    // bitmap; the corners may come in either order. The pen is neither used nor changed.
+    void FillRect(int x1, int y1, int x2, int y2);
     // Border-mode fill: paints (x, y) and every pixel reachable from it through pixels
     // whose colour is not `border` with the brush colour. Nothing when (x, y) is `border`.
     void FloodFill(int x, int y, TColor border);

@@ -21,9 +21,19 @@ class TImage : public QWidget {
     TCanvas* Canvas();
 
     // Loads a JPEG picture, replacing the one shown. A relative name is found from the
-    // current working directory. A file that cannot be opened, or does not decode, throws
-    // EFOpenError naming its full path and the reason; the old picture stays.
-    void LoadPicture(const QString& fileName);
+    // current working directory. The file is outside input, so it is checked before it is
+    // decoded: only a regular file is opened (a FIFO, a device or a socket is refused from
+    // its status alone, without waiting), and it must be a complete JPEG file of at most
+    // 8 MiB whose header gives at most four times the control's size in each direction and
+    // at most 100 scans. A failure throws EFOpenError naming the file's full path and the
+    // cause (the system's reason, not a regular file, empty, not a JPEG picture,
+    // truncated, too large, too many scans, corrupt); the control then shows no picture,
+    // so that no picture of an earlier load stands for the one that failed.
+    // `builtIn`, when given, names the program's own copy of the picture (a Qt resource):
+    // it is loaded only when no file of the name exists. A file that is there but cannot
+    // be read is reported all the same, so that a user's own picture is never silently
+    // replaced.
+    void LoadPicture(const QString& fileName, const QString& builtIn = QString());
     const QImage& Picture() const { return picture_; }
 
     bool Visible() const { return isVisibleTo(parentWidget()); }

@@ -6,9 +6,9 @@
 //   readiness test, which shows ParamReadyPanel with "OK" once the record is complete ->
 //   a click on the panel (ParamReadyPanelClick) saves the record and writes the other one
 //   back into the same boxes, which runs their handlers again -> after the second record
-//   CalcParams computes, PlotParams shows the results and the circuit picture, PlotDamp
-//   draws the response curve -> "Restart" goes back to the first record and PlotDampFig
-//   draws the decay illustration again.
+//   CalcParams and CalcFrequency compute, PlotParams shows the results and the circuit
+//   picture, PlotDamp draws the response curve -> "Restart" goes back to the first record
+//   and PlotDampFig draws the decay illustration again.
 // Every handler runs to its end inside the write that set it off; a failure ends the
 // handler chain and is reported by the application object.
 #pragma once

@@ -4,6 +4,7 @@
 #include "window/Quavindo1.h"
 
 #include "calibration/Extended.h"
+#include "calibration/FloatFault.h"
 #include "calibration/Quavindo_Header.h"
 #include "calibration/Quavindo_Proc.h"
 
@@ -11,12 +12,23 @@ namespace {
 
 // What every entry box does on a change of its text: read it, colour the box, store the
 // value (0 for a text that is not a number) and run the readiness test. A number beyond
-// the double range throws inside CheckReal, before the box or its quantity changes.
+// the double range counts as no number: the box turns red, its quantity becomes 0 and the
+// readiness test runs, so that no earlier value stays in use behind the text shown; the
+// overflow is then reported.
 void ReadEntry(TQuavindoForm& form, TEdit* box, double& quantity) {
-    const bool isNumber = CheckReal(box->Text());
+    bool isNumber = false;
+    bool overflowed = false;
+    try {
+        isNumber = CheckReal(box->Text());
+    } catch (const EOverflow&) {
+        ParsedValue = 0;
+        overflowed = true;
+    }
     box->SetColor(isNumber ? clWindow : clRed);
     quantity = ParsedValue;
     form.CheckAll();
+    if (overflowed)
+        throw EOverflow();
 }
 
 // n + 1 in 32-bit two's complement, as the maximum numbers are held; a typed extreme

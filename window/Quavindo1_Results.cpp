@@ -29,6 +29,13 @@ DampingRows Rows(TQuavindoForm& form) {
              {form.D1RadioButton, form.Rd1Label, form.Gs1Label, Rd1, Gs1, Damping1}}};
 }
 
+// Shows a circuit picture: the file of that name in the working directory, or the
+// program's own copy when there is none.
+void ShowCircuit(TImage* image, const char* fileName) {
+    image->LoadPicture(QString::fromLatin1(fileName),
+                       QStringLiteral(":/circuits/") + QString::fromLatin1(fileName));
+}
+
 void ShowNumber(TLabel* label, double value) {
     NumText = RealToText(value);
     label->SetCaption(NumText);
@@ -58,13 +65,13 @@ void SelectDamping(TQuavindoForm& form, int chosen) {
 
 } // namespace
 
-// Writes every result label, then loads the picture of the chosen application. The gain
-// labels come before the picture, so that a picture that cannot be loaded leaves no gain
-// of an earlier calibration beside the new resistors.
+// Writes every result label, then loads the picture of the chosen application. The
+// numbers, fs included, are computed before the results are shown (the measurement
+// sequence), so nothing here faults but the picture. The gain labels come before the
+// picture, so that a picture that cannot be loaded leaves no gain of an earlier
+// calibration beside the new resistors.
 void TQuavindoForm::PlotParams() {
     ShowNumber(GsLabel, Gs);
-    // PlotDamp draws with fs, so it must be computed before any curve is drawn.
-    CalcFrequency();
     ShowNumber(fsLabel, fs);
     ShowNumber(Ds0Label, Ds0);
 
@@ -83,7 +90,7 @@ void TQuavindoForm::PlotParams() {
             else
                 row.gainLabel->SetCaption("n/a");
         }
-        ResistorImage->LoadPicture("coil.jpg");
+        ShowCircuit(ResistorImage, "coil.jpg");
     } else {
         // The second application keeps the full generator constant at the output.
         NumText = GsLabel->Caption();
@@ -92,7 +99,7 @@ void TQuavindoForm::PlotParams() {
             if (!(row.resistor >= LeastResistorSecondApplication))
                 row.gainLabel->SetCaption("n/a");
         }
-        ResistorImage->LoadPicture("opv.jpg");
+        ShowCircuit(ResistorImage, "opv.jpg");
     }
 }
 

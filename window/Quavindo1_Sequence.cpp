@@ -16,6 +16,8 @@
 #include "calibration/Quavindo_Header.h"
 #include "calibration/Quavindo_Proc.h"
 
+#include <exception>
+
 namespace {
 
 // Writes a saved amplitude or time back into its box, through NumText.
@@ -53,8 +55,9 @@ void AcceptOpenRecord(TQuavindoForm& form) {
     form.RdEdit->SetVisible(true);
 }
 
-// The results appear only once the computation has succeeded: a fault in CalcParams
-// leaves them hidden rather than showing an earlier calibration's numbers.
+// The results appear only once every number they show has been computed: a fault in
+// CalcParams or in the natural frequency leaves them hidden rather than showing an
+// earlier calibration's numbers beside the new ones.
 void AcceptDampedRecord(TQuavindoForm& form) {
     A1Damp = A1;
     AxDamp = Ax;
@@ -63,9 +66,19 @@ void AcceptDampedRecord(TQuavindoForm& form) {
     TxDamp = Tx;
     form.DampGroupBox->SetEnabled(false);
     CalcParams();
+    CalcFrequency();
     ShowResults(form, true);
-    form.PlotParams();
+    // A picture that cannot be shown stops nothing else: the curve is drawn, and the
+    // failure is reported once the handler has done everything.
+    std::exception_ptr pictureFailure;
+    try {
+        form.PlotParams();
+    } catch (const EFOpenError&) {
+        pictureFailure = std::current_exception();
+    }
     form.PlotDamp(DampChoice);
+    if (pictureFailure)
+        std::rethrow_exception(pictureFailure);
 }
 
 void BackToOpenRecord(TQuavindoForm& form) {

@@ -1,7 +1,7 @@
 // Times the two drawings on the 657 x 377 plot bitmap against two floors: one fill of
-// the whole bitmap by the canvas's border-mode flood fill (the clearing that both drawings
-// start with, on a white bitmap with nothing to stop it), and one plain fill of a 32-bit
-// image of that size (QImage::fill). Figures are medians of repeated runs.
+// the whole bitmap by the canvas's border-mode flood fill (on a white bitmap with nothing
+// to stop it), and one plain fill of a 32-bit image of that size (QImage::fill), which is
+// the clearing that both drawings start with. Figures are medians of repeated runs.
 #include "../Median.h"
 
 #include "calibration/Quavindo_Header.h"

@@ -140,26 +140,28 @@ class DecayIllustrationTest : public QObject {
         QCOMPARE(canvas.PenPos(), QPoint(60, 29));
     }
 
-    // A new drawing clears every pixel that is not black and draws the same illustration:
-    // the result is the first illustration with the old black pixels wherever it is white.
-    void redrawing_keeps_only_the_black_pixels_of_the_old_picture_data() {
-        QTest::addColumn<bool>("responseCurve");
-        QTest::addColumn<QPoint>("blackKept");
-        QTest::addColumn<QPoint>("colourCleared");
-        QTest::newRow("after a response curve: period mark stays, curve goes")
-            << true << QPoint(324, 200) << QPoint(6, 3);
-        QTest::newRow("after scribbles: black lines stay, green goes")
-            << false << QPoint(350, 340) << QPoint(430, 310);
+    // A new drawing starts from a plot cleared completely to white: whatever was drawn
+    // before, black marks included, it is the first illustration pixel for pixel.
+    void redrawing_gives_the_first_illustration_whatever_was_drawn_before_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QPoint>("blackMark");
+        QTest::newRow("a response curve: its period mark goes") << "curve" << QPoint(324, 200);
+        QTest::newRow("a curve whose period mark covers (326, 191)")
+            << "curve with mark at 326" << QPoint(326, 191);
+        QTest::newRow("black and green scribbles") << "scribbles" << QPoint(350, 340);
     }
-    void redrawing_keeps_only_the_black_pixels_of_the_old_picture() {
-        QFETCH(bool, responseCurve);
-        QFETCH(QPoint, blackKept);
-        QFETCH(QPoint, colourCleared);
+    void redrawing_gives_the_first_illustration_whatever_was_drawn_before() {
+        QFETCH(QString, before);
+        QFETCH(QPoint, blackMark);
         const QImage first = window->Bitmap();
         TCanvas& canvas = window->Canvas();
-        if (responseCurve) {
+        if (before == "curve") {
             fs = 1.0;
             Ts = 1.0;
+            window->Form().PlotDamp(0.707);
+        } else if (before == "curve with mark at 326") {
+            Ts = 25.1;
+            fs = 1.0 / Ts; // 13 pixels per second, mark at 13 * 25.1 = 326.3
             window->Form().PlotDamp(0.707);
         } else {
             canvas.Pen.Color = clBlack;
@@ -171,48 +173,21 @@ class DecayIllustrationTest : public QObject {
             canvas.Brush.Color = clLime;
             canvas.Rectangle(420, 300, 440, 330);
         }
-        QCOMPARE(Hex(window->Pixel(blackKept.x(), blackKept.y())), Hex(clBlack));
-        QVERIFY(window->Pixel(colourCleared.x(), colourCleared.y()) != clWhite);
-        const QImage changed = window->Bitmap();
+        QCOMPARE(Hex(window->Pixel(blackMark.x(), blackMark.y())), Hex(clBlack));
 
         window->Form().PlotDampFig();
 
         const QImage second = window->Bitmap();
-        int differing = 0;
         QString firstDifference;
-        for (int y = 0; y < first.height(); ++y) {
-            for (int x = 0; x < first.width(); ++x) {
-                const bool keptBlack =
-                    ColourAt(first, x, y) == clWhite && ColourAt(changed, x, y) == clBlack;
-                const TColor expected = keptBlack ? clBlack : ColourAt(first, x, y);
-                if (ColourAt(second, x, y) != expected && differing++ == 0)
-                    firstDifference = QString("(%1, %2) is %3, expected %4")
-                                          .arg(x)
-                                          .arg(y)
-                                          .arg(Hex(ColourAt(second, x, y)), Hex(expected));
-            }
-        }
+        for (int y = 0; y < first.height() && firstDifference.isEmpty(); ++y)
+            for (int x = 0; x < first.width() && firstDifference.isEmpty(); ++x)
+                if (ColourAt(second, x, y) != ColourAt(first, x, y))
+                    firstDifference =
+                        QString("(%1, %2) is %3, expected %4")
+                            .arg(x)
+                            .arg(y)
+                            .arg(Hex(ColourAt(second, x, y)), Hex(ColourAt(first, x, y)));
         QCOMPARE(firstDifference, QString());
-        QCOMPARE(Hex(window->Pixel(blackKept.x(), blackKept.y())), Hex(clBlack));
-        QCOMPARE(Hex(window->Pixel(colourCleared.x(), colourCleared.y())), Hex(clWhite));
-    }
-
-    // A period mark at x = 326 covers the clearing seed (326, 191): nothing is cleared and
-    // the illustration lands on top of the old curve. The curve's first point (6, 3) lies
-    // where the illustration draws nothing; an ordinary redraw turns it white.
-    void redrawing_over_a_black_clearing_seed_clears_nothing() {
-        Ts = 25.1;
-        fs = 1.0 / Ts; // 13 pixels per second, mark at 13 * 25.1 = 326.3
-        window->Form().PlotDamp(0.707);
-        QCOMPARE(Hex(window->Pixel(326, 191)), Hex(clBlack));
-        QCOMPARE(Hex(window->Pixel(6, 3)), Hex(clBlue));
-        QCOMPARE(TextMismatch(window->Canvas(), QPoint(326, 216), "Ts"), QString());
-
-        window->Form().PlotDampFig();
-
-        QCOMPARE(Hex(window->Pixel(6, 3)), Hex(clBlue));
-        QCOMPARE(Hex(window->Pixel(60, 29)), Hex(clBlue));
-        QCOMPARE(Hex(window->Pixel(40, 100)), Hex(clRed));
     }
 };
 

@@ -1,5 +1,5 @@
 // The response curve: its points for the three dampings, the zero line and period mark,
-// what a new curve leaves of the old one, and the faults of scales that do not work.
+// the clean plot each curve starts from, and the faults of scales that do not work.
 #include "PlotWindow.h"
 
 #include "calibration/Quavindo_Header.h"
@@ -12,19 +12,26 @@ QString Hex(TColor colour) {
     return QString("%1").arg(colour, 6, 16, QChar('0'));
 }
 
-// Whether the picture is the old one with every pixel that was not black turned white.
-QString ClearedMismatch(const QImage& before, const QImage& after) {
-    for (int y = 0; y < before.height(); ++y) {
-        for (int x = 0; x < before.width(); ++x) {
-            const TColor expected = ColourAt(before, x, y) == clBlack ? clBlack : clWhite;
-            if (ColourAt(after, x, y) != expected)
+// The first pixel where two pictures differ, or an empty string.
+QString FirstDifference(const QImage& expected, const QImage& actual) {
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (ColourAt(actual, x, y) != ColourAt(expected, x, y))
                 return QString("(%1, %2) is %3, expected %4")
                     .arg(x)
                     .arg(y)
-                    .arg(Hex(ColourAt(after, x, y)), Hex(expected));
-        }
-    }
+                    .arg(Hex(ColourAt(actual, x, y)), Hex(ColourAt(expected, x, y)));
     return {};
+}
+
+// A white plot with nothing but the illustration's vertical axis: what every curve is
+// drawn on.
+QImage PlotWithAxisOnly(const QImage& like) {
+    QImage plot(like.size(), QImage::Format_RGB32);
+    plot.fill(Qt::white);
+    for (int y = 5; y < 372; ++y)
+        plot.setPixel(5, y, 0xFF000000);
+    return plot;
 }
 
 } // namespace
@@ -117,21 +124,53 @@ class ResponseCurveTest : public QObject {
         QCOMPARE(canvas.PenPos(), QPoint(markX + canvas.TextWidth("Ts"), 216));
     }
 
-    void new_curve_after_a_change_of_period_keeps_the_old_black_mark() {
-        window->Form().PlotDamp(0.707);
+    // Each curve starts from a plot cleared completely to white, with the vertical axis
+    // drawn again: after the illustration, after another curve (whose old mark goes) or
+    // after scribbles, the picture is the same.
+    void curve_is_the_same_picture_whatever_was_drawn_before_data() {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("the decay illustration") << "illustration";
+        QTest::newRow("a curve with another period") << "curve";
+        QTest::newRow("a curve whose mark covers (326, 191)") << "curve with mark at 326";
+        QTest::newRow("black scribbles over the whole plot") << "scribbles";
+    }
+    void curve_is_the_same_picture_whatever_was_drawn_before() {
+        QFETCH(QString, before);
+        TCanvas& canvas = window->Canvas();
+        // The reference: the curve for Ts = 0.5 s on a plot that held only white.
+        canvas.Brush.Color = clWhite;
+        canvas.FillRect(0, 0, canvas.Width(), canvas.Height());
         Ts = 0.5;
+        fs = 2.0;
+        window->Form().PlotDamp(0.707);
+        const QImage reference = window->Bitmap();
+        QCOMPARE(Hex(canvas.Pixel(5, 5)), Hex(clBlack));
+        QCOMPARE(Hex(canvas.Pixel(5, 371)), Hex(clBlack));
+        QCOMPARE(Hex(canvas.Pixel(5, 4)), Hex(clWhite));
+        QCOMPARE(Hex(canvas.Pixel(5, 372)), Hex(clWhite));
+
+        if (before == "illustration") {
+            window->Form().PlotDampFig();
+        } else if (before == "curve") {
+            Ts = fs = 1.0;
+            window->Form().PlotDamp(0.707);
+        } else if (before == "curve with mark at 326") {
+            Ts = 25.1;
+            fs = 1.0 / Ts;
+            window->Form().PlotDamp(0.707);
+            QCOMPARE(Hex(canvas.Pixel(326, 191)), Hex(clBlack));
+        } else {
+            canvas.Pen.Color = clBlack;
+            for (int y = 0; y < 377; y += 7) {
+                canvas.MoveTo(0, y);
+                canvas.LineTo(657, 376 - y);
+            }
+        }
+        Ts = 0.5;
+        fs = 2.0;
         window->Form().PlotDamp(0.707);
 
-        // The new curve is drawn before the new mark and crosses the old mark just below
-        // the zero line, so the old mark is checked from a few pixels below it.
-        TCanvas& canvas = window->Canvas();
-        for (int y = 187; y < 216; ++y) {
-            QCOMPARE(Hex(canvas.Pixel(162, y)), Hex(clBlack));
-            if (y >= 190)
-                QCOMPARE(Hex(canvas.Pixel(324, y)), Hex(clBlack));
-        }
-        QCOMPARE(TextMismatch(canvas, QPoint(162, 216), "Ts"), QString());
-        QVERIFY(!AnyPixel(canvas, TextBox(QPoint(324, 216), "Ts"), clBlue));
+        QCOMPARE(FirstDifference(reference, window->Bitmap()), QString());
     }
 
     void scales_that_do_not_work_fault_data() {
@@ -161,7 +200,7 @@ class ResponseCurveTest : public QObject {
 
         const QImage after = window->Bitmap();
         if (cleared)
-            QCOMPARE(ClearedMismatch(before, after), QString());
+            QCOMPARE(FirstDifference(PlotWithAxisOnly(before), after), QString());
         else
             QVERIFY(after == before);
     }

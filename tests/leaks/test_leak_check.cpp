@@ -1,8 +1,9 @@
 // A scripted full calibration for the leak check: two passes, every radio button and a
-// missing picture. In the sanitizer build LeakSanitizer checks the whole process at its
+// picture that cannot be read. In the sanitizer build LeakSanitizer checks the whole process at its
 // exit and fails the test on any leak that is not suppressed (only system libraries'
 // own caches are; see tests/lsan.supp).
 
+#include "PictureFiles.h"
 #include "WindowDriver.h"
 
 #include <QFile>
@@ -17,7 +18,9 @@ class LeakCheckTest : public QObject {
         const QString programFolder = QDir::currentPath();
         QTemporaryDir folder;
         QVERIFY(QFile::copy(programFolder + "/coil.jpg", folder.filePath("coil.jpg")));
-        QVERIFY(QDir::setCurrent(folder.path())); // "opv.jpg" is missing here
+        QVERIFY(PictureFiles::WritePictureFile(folder.filePath("opv.jpg"),
+                                               PictureFiles::CorruptJpeg()));
+        QVERIFY(QDir::setCurrent(folder.path()));
 
         {
             WindowDriver driver;
@@ -39,7 +42,7 @@ class LeakCheckTest : public QObject {
                                             w.VelkarnRadioButton, w.ParallelRadioButton};
                 for (QWidget* button : buttons)
                     driver.Click(button);
-                QCOMPARE(driver.boxes().Count(), 1); // the missing "opv.jpg"
+                QCOMPARE(driver.boxes().Count(), 1); // the unreadable "opv.jpg"
                 driver.boxes().Clear();
             }
             driver.ClickPanel(); // "Restart", then back to the geophone type

@@ -70,8 +70,8 @@ class RandomEventsTest : public QObject {
         }
     }
 
-    // What a box's quantity must hold: its text's value, 0 for a text that is not a
-    // number, or the value it had when its text last read as a number in range.
+    // What a box's quantity must hold: its text's value, or 0 for a text that is not a
+    // number or lies beyond the double range.
     void UpdateExpected() {
         const double parsed = ParsedValue;
         const int32_t code = ValCode;
@@ -83,6 +83,7 @@ class RandomEventsTest : public QObject {
             try {
                 entry.expected = CheckReal(entry.box->Text()) ? ParsedValue : 0.0;
             } catch (const EOverflow&) {
+                entry.expected = 0.0;
             }
         }
         ParsedValue = parsed;
@@ -90,7 +91,7 @@ class RandomEventsTest : public QObject {
     }
 
     // Types the text one key at a time, following each box's expected value after every
-    // keystroke (a keystroke that overflows keeps the value of the text before it).
+    // keystroke.
     void TypeKeys(QWidget* target, const QString& text) {
         for (const QChar c : text) {
             QTest::keyClick(target, c.toLatin1());

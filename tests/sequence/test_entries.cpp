@@ -7,7 +7,10 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(TColor)
+
 #include <cmath>
+#include <map>
 
 class EntriesTest : public QObject {
     Q_OBJECT
@@ -118,22 +121,69 @@ class EntriesTest : public QObject {
         QCOMPARE(w->TimeLabel->text(), QString("Time from A1 to A2 [seconds]"));
     }
 
-    void number_beyond_the_double_range_is_reported_once_and_changes_nothing() {
-        driver->Type(w->RsEdit, "1e40");
-        QCOMPARE(Rs, 1e40);
-        QTest::keyClick(w->RsEdit, Qt::Key_0); // "1e400"
+    // A text beyond the double range counts as no number, in every box: it turns red
+    // (the amplitudes take the colour of their order), its quantity becomes 0, "OK" goes,
+    // and the overflow is reported once.
+    void number_beyond_the_double_range_counts_as_no_number_and_is_reported_once_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("pendulum");
+        QTest::addColumn<bool>("dampedRecord");
+        QTest::addColumn<TColor>("colour");
+        QTest::newRow("mass") << "msEdit" << false << false << clRed;
+        QTest::newRow("coil") << "RsEdit" << false << false << clRed;
+        QTest::newRow("first amplitude, now below the second")
+            << "A1Edit" << false << false << clRed;
+        QTest::newRow("second amplitude, now below the first")
+            << "AxEdit" << false << false << clWhite;
+        QTest::newRow("time") << "TxEdit" << false << false << clRed;
+        QTest::newRow("inertial moment") << "KsEdit" << true << false << clRed;
+        QTest::newRow("pendulum length") << "L0Edit" << true << false << clRed;
+        QTest::newRow("damping resistor") << "RdEdit" << false << true << clRed;
+    }
+    void number_beyond_the_double_range_counts_as_no_number_and_is_reported_once() {
+        QFETCH(QString, box);
+        QFETCH(bool, pendulum);
+        QFETCH(bool, dampedRecord);
+        QFETCH(TColor, colour);
+        auto* edit = w->findChild<TEdit*>(box);
+        QVERIFY(edit);
+        const std::map<QString, double*> quantities = {
+            {"msEdit", &ms}, {"RsEdit", &Rs}, {"A1Edit", &A1}, {"AxEdit", &Ax},
+            {"TxEdit", &Tx}, {"KsEdit", &Ks}, {"L0Edit", &L0}, {"RdEdit", &Rd}};
+        double& quantity = *quantities.at(box);
+
+        if (pendulum) {
+            driver->Click(w->PendulumRadioButton);
+            driver->Type(w->KsEdit, "2");
+            driver->Type(w->L0Edit, "0.5");
+        }
+        driver->TypeOpenRecord("1", "5500", "100", "20", 1, "1");
+        if (dampedRecord) {
+            driver->ClickPanel();
+            driver->TypeKnownDampedRecord();
+        }
+        QCOMPARE(w->ParamReadyPanel->text(), QString("OK"));
+
+        driver->Type(edit, "1e40");
+        QCOMPARE(quantity, 1e40);
+        QTest::keyClick(edit, Qt::Key_0); // "1e400"
         driver->Settle();
+
+        QCOMPARE(edit->text(), QString("1e400"));
         QCOMPARE(driver->boxes().Count(), 1);
         QCOMPARE(driver->boxes().Texts().first(), QString("Floating point overflow."));
         QCOMPARE(driver->boxes().Titles().first(),
                  QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
         driver->boxes().Clear();
-        QCOMPARE(Rs, 1e40);
-        QCOMPARE(BoxColour(w->RsEdit), ToQColor(clWindow));
+        QCOMPARE(quantity, 0.0);
+        QCOMPARE(BoxColour(edit), ToQColor(colour));
+        QVERIFY(!(w->ParamReadyPanel->isVisible() && w->ParamReadyPanel->text() == "OK"));
+        if (dampedRecord)
+            QCOMPARE(w->ParamReadyPanel->text(), QString("Return"));
 
-        driver->Type(w->RsEdit, "x"); // the window keeps working
-        QCOMPARE(Rs, 0.0);
-        QCOMPARE(BoxColour(w->RsEdit), ToQColor(clRed));
+        driver->Type(edit, "7"); // the window keeps working
+        QCOMPARE(quantity, 7.0);
+        QCOMPARE(driver->boxes().Count(), 0);
     }
 
     void scale_beyond_the_limit_reads_as_infinity_and_counts_as_an_entry() {

@@ -1,6 +1,7 @@
 // The result display: resistor and gain labels around their thresholds, the damping
 // choice, and the circuit pictures, also when one is missing or broken.
 
+#include "PictureFiles.h"
 #include "WindowDriver.h"
 
 #include "calibration/Quavindo_Proc.h"
@@ -29,19 +30,29 @@ class ResultsTest : public QObject {
         QCOMPARE(Stage, 2);
     }
 
-    // Runs the window in a folder that holds copies of the pictures named, with `brokenOpv`
-    // a text file in place of "opv.jpg".
+    // Runs the window in a folder that holds copies of the pictures named and, under each
+    // name of `corrupt`, a file that begins and ends like a JPEG picture but holds no
+    // picture data.
     std::unique_ptr<QTemporaryDir> folder;
-    void WorkIn(const QStringList& pictures, bool brokenOpv = false) {
+    void WorkIn(const QStringList& pictures, const QStringList& corrupt = {}) {
         folder = std::make_unique<QTemporaryDir>();
         for (const QString& name : pictures)
             QVERIFY(QFile::copy(programFolder + "/" + name, folder->filePath(name)));
-        if (brokenOpv) {
-            QFile file(folder->filePath("opv.jpg"));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("not a picture\n");
-        }
+        for (const QString& name : corrupt)
+            QVERIFY(PictureFiles::WritePictureFile(folder->filePath(name),
+                                                   PictureFiles::CorruptJpeg()));
         QVERIFY(QDir::setCurrent(folder->path()));
+    }
+
+    // The window's pixels over the picture area, and what the plot beneath shows there.
+    QImage PictureArea() {
+        return w->grab(w->ResistorImage->geometry())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    QImage PlotBeneathPictureArea() {
+        const QRect area = w->ResistorImage->geometry().translated(-w->DampImage->pos());
+        return w->DampImage->Canvas()->Bitmap().copy(area).convertToFormat(QImage::Format_RGB32);
     }
 
     bool Bold(const QWidget* control) const { return control->font().bold(); }
@@ -143,11 +154,13 @@ class ResultsTest : public QObject {
         QVERIFY(w->DampImage->Canvas()->Bitmap() == before);
     }
 
-    void missing_second_picture_keeps_the_first_and_shows_current_gains() {
-        WorkIn({"coil.jpg"});
+    // The second application's picture cannot be read: the parallel circuit does not stay
+    // beside the amplifier's gains; the area shows no picture.
+    void unreadable_second_picture_shows_no_picture_beside_the_current_gains() {
+        WorkIn({"coil.jpg"}, {"opv.jpg"});
         Calibrate();
-        const QImage coil = w->ResistorImage->Picture();
-        QVERIFY(!coil.isNull());
+        QVERIFY(!w->ResistorImage->Picture().isNull());
+        QVERIFY(PictureArea() != PlotBeneathPictureArea());
 
         driver->Click(w->VelkarnRadioButton);
         QCOMPARE(driver->boxes().Count(), 1);
@@ -155,36 +168,109 @@ class ResultsTest : public QObject {
         QVERIFY2(message.contains(QDir(folder->path()).absoluteFilePath("opv.jpg")),
                  qPrintable(message));
         driver->boxes().Clear();
-        QVERIFY(w->ResistorImage->Picture() == coil);
+        QVERIFY(w->ResistorImage->Picture().isNull());
+        QCOMPARE(PictureArea(), PlotBeneathPictureArea());
         QCOMPARE(w->GsLabel->text(), QString(" 245.521"));
         QCOMPARE(w->Rd05Label->text(), QString("12950.369"));
         for (QLabel* label : {w->Gs05Label, w->Gs07Label, w->Gs1Label})
             QCOMPARE(label->text(), QString(" 245.521"));
-    }
 
-    void broken_picture_is_reported_without_a_crash_and_the_window_goes_on() {
-        WorkIn({"coil.jpg"}, true);
-        Calibrate();
-        driver->Click(w->VelkarnRadioButton);
-        QCOMPARE(driver->boxes().Count(), 1);
-        QVERIFY(driver->boxes().Texts().first().contains("opv.jpg"));
-        driver->boxes().Clear();
-        driver->Click(w->ParallelRadioButton);
+        driver->Click(w->ParallelRadioButton); // the window goes on
         QCOMPARE(driver->boxes().Count(), 0);
+        QVERIFY(!w->ResistorImage->Picture().isNull());
         QCOMPARE(w->Gs05Label->text(), QString(" 172.332"));
     }
 
-    void missing_first_picture_stops_before_the_curve() {
+    // Without pictures in the working directory the program's own copies are shown, and
+    // nothing is reported.
+    void without_picture_files_the_built_in_pictures_are_shown() {
+        const QImage coil(programFolder + "/coil.jpg");
+        const QImage opv(programFolder + "/opv.jpg");
+        QVERIFY(!coil.isNull() && !opv.isNull());
         WorkIn({});
+        Calibrate();
+        QCOMPARE(driver->boxes().Count(), 0);
+        QCOMPARE(w->ResistorImage->Picture(), coil);
+        QCOMPARE(w->Gs05Label->text(), QString(" 172.332"));
+        driver->Click(w->VelkarnRadioButton);
+        QCOMPARE(driver->boxes().Count(), 0);
+        QCOMPARE(w->ResistorImage->Picture(), opv);
+    }
+
+    // A file of the picture's name is used whenever there is one, the user's own included.
+    void a_picture_file_in_the_working_directory_comes_before_the_built_in_one() {
+        WorkIn({});
+        QVERIFY(PictureFiles::WritePictureFile(folder->filePath("coil.jpg"),
+                                               PictureFiles::GoodJpeg(QSize(40, 30), Qt::blue)));
+        Calibrate();
+        QCOMPARE(w->ResistorImage->Picture().size(), QSize(40, 30));
+    }
+
+    // A hostile file in place of the first picture is refused at once with its cause;
+    // the results and the curve are shown, and the window goes on.
+    void hostile_picture_file_is_one_box_with_its_cause_and_the_window_goes_on_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("FIFO") << "fifo"
+                              << "Cannot open file \"%1\". It is not a regular file but a FIFO.";
+        QTest::newRow("header claiming 5792 x 5792")
+            << "huge"
+            << "Cannot read picture \"%1\". The picture is too large: 5792 x 5792 pixels, "
+               "more than the limit of 1220 x 964 pixels.";
+        QTest::newRow("truncated") << "cut"
+                                   << "Cannot read picture \"%1\". The file is truncated: it "
+                                      "ends before the end of the picture.";
+    }
+    void hostile_picture_file_is_one_box_with_its_cause_and_the_window_goes_on() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        WorkIn({"opv.jpg"});
+        const QString coil = folder->filePath("coil.jpg");
+        if (kind == "fifo")
+            QVERIFY(PictureFiles::MakeFifo(coil));
+        else if (kind == "huge")
+            QVERIFY(PictureFiles::WritePictureFile(
+                coil, PictureFiles::ProgressiveJpegWithEmptyScans(QSize(5792, 5792), 3000)));
+        else
+            QVERIFY(
+                PictureFiles::WritePictureFile(coil, PictureFiles::TruncatedJpeg(QSize(305, 241))));
+
         driver->TypeKnownCalibration();
-        QCOMPARE(driver->boxes().Count(), 1);
-        QVERIFY(driver->boxes().Texts().first().contains("coil.jpg"));
+        QCOMPARE(driver->boxes().Texts(), QStringList{message.arg(coil)});
         driver->boxes().Clear();
         QCOMPARE(Stage, 2);
         QCOMPARE(w->Gs05Label->text(), QString(" 172.332"));
+        QVERIFY(w->DampImage->Canvas()->Pixel(40, 200) !=
+                clRed); // the curve replaced the illustration
+        QVERIFY(w->ResistorImage->Picture().isNull());
+
+        driver->Click(w->VelkarnRadioButton);
+        QCOMPARE(driver->boxes().Count(), 0);
+        QVERIFY(!w->ResistorImage->Picture().isNull());
+    }
+
+    // The picture of the results cannot be read: everything else of the click is done,
+    // the response curve included, and then the failure is reported once.
+    void unreadable_first_picture_is_reported_after_the_curve_is_drawn() {
+        Calibrate();
+        const QImage curve = w->DampImage->Canvas()->Bitmap().copy();
+        driver->ClickPanel(); // "Restart"
+        WorkIn({"opv.jpg"}, {"coil.jpg"});
+        driver->ClickPanel();
+        driver->ClickPanel();
+
+        QCOMPARE(driver->boxes().Count(), 1);
+        const QString message = driver->boxes().Texts().first();
+        QVERIFY2(message.contains(QDir(folder->path()).absoluteFilePath("coil.jpg")),
+                 qPrintable(message));
+        driver->boxes().Clear();
+        QCOMPARE(Stage, 2);
         QCOMPARE(w->ParamReadyPanel->text(), QString("Restart"));
-        // The curve was not drawn: the decay illustration is still on the plot.
-        QCOMPARE(w->DampImage->Canvas()->Pixel(40, 200), clRed);
+        QVERIFY(w->ResultGroupBox->isVisible() && w->ResistorImage->isVisible());
+        QCOMPARE(w->Gs05Label->text(), QString(" 172.332"));
+        QVERIFY(w->DampImage->Canvas()->Bitmap() == curve);
+        QVERIFY(w->ResistorImage->Picture().isNull());
+        QCOMPARE(PictureArea(), PlotBeneathPictureArea());
     }
 };
 

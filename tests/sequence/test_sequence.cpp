@@ -258,21 +258,59 @@ class SequenceTest : public QObject {
         ExpectPanel(OkGreen, "geophone again");
     }
 
+    // "Restart" after a curve brings back the plot of the start, pixel for pixel: no
+    // period mark of the curve stays on the illustration.
+    void restart_after_a_curve_shows_the_plot_of_the_start() {
+        const QImage atStart = w->DampImage->Canvas()->Bitmap().copy();
+        driver->TypeKnownCalibration();
+        QVERIFY(w->DampImage->Canvas()->Bitmap() != atStart);
+        driver->ClickPanel(); // "Restart"
+        QCOMPARE(Stage, 0);
+        QVERIFY(w->DampImage->Canvas()->Bitmap() == atStart);
+    }
+
+    // A fault on the way to the results, in the computation or in the natural frequency,
+    // leaves all four result controls hidden, with the new numbers not shown beside an
+    // earlier calibration's.
+    void failed_computation_shows_no_results_and_restart_still_works_data() {
+        QTest::addColumn<QString>("openAmplitude");
+        QTest::addColumn<QString>("openTime");
+        QTest::addColumn<QString>("dampedAmplitude");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("damped record less damped than the open one")
+            << ""
+            << ""
+            << "50"
+            << "Invalid floating point operation.";
+        QTest::newRow("subnormal period: its frequency overflows") << "30"
+                                                                   << "1e-310"
+                                                                   << ""
+                                                                   << "Floating point overflow.";
+    }
     void failed_computation_shows_no_results_and_restart_still_works() {
+        QFETCH(QString, openAmplitude);
+        QFETCH(QString, openTime);
+        QFETCH(QString, dampedAmplitude);
+        QFETCH(QString, message);
         driver->TypeKnownCalibration();
         QVERIFY(ResultsShown());
-        driver->ClickPanel();          // "Restart"
-        driver->ClickPanel();          // "OK": the damped record 100/5 comes back
-        driver->Type(w->AxEdit, "50"); // now less damped than the open record
-        ExpectPanel(OkGreen, "swapped record complete");
-        const double oldGs = Gs;
+        const double oldFs = fs;
+        driver->ClickPanel(); // "Restart"
+        if (!openAmplitude.isEmpty()) {
+            driver->Type(w->AxEdit, openAmplitude);
+            driver->Type(w->TxEdit, openTime);
+        }
+        driver->ClickPanel(); // "OK": the damped record 100/5 comes back
+        if (!dampedAmplitude.isEmpty())
+            driver->Type(w->AxEdit, dampedAmplitude);
+        ExpectPanel(OkGreen, "changed record complete");
 
         driver->ClickPanel();
         QCOMPARE(driver->boxes().Count(), 1);
-        QCOMPARE(driver->boxes().Texts().first(), QString("Invalid floating point operation."));
+        QCOMPARE(driver->boxes().Texts().first(), message);
         driver->boxes().Clear();
         QCOMPARE(Stage, 2);
-        QCOMPARE(Gs, oldGs);
+        QCOMPARE(fs, oldFs);
         QVERIFY(ResultsHidden());
         ExpectPanel(RestartYellow, "after the fault");
         QVERIFY(IllustrationOnPlot());
@@ -281,7 +319,8 @@ class SequenceTest : public QObject {
         QCOMPARE(Stage, 0);
         QVERIFY(w->GeophoneGroupBox->isEnabled());
         QCOMPARE(w->A1Edit->text(), QString(" 100.000"));
-        ExpectPanel(OkGreen, "first record restored after the fault");
+        // A subnormal time comes back as "   0.000" and leaves the record incomplete.
+        ExpectPanel(openTime.isEmpty() ? OkGreen : Hidden, "first record restored after the fault");
     }
 
     void identical_maximum_numbers_fault_and_leave_the_period() {

@@ -128,6 +128,42 @@ class TestToolkitCanvas : public QObject {
             }
     }
 
+    void fillRectCoversColumnsX1ToX2MinusOneWithTheBrushOnly_data() {
+        QTest::addColumn<QRect>("corners"); // x1, y1 as the top left, x2, y2 as the bottom right
+        QTest::addColumn<QRect>("filled");
+        QTest::newRow("inside") << QRect(QPoint(2, 3), QPoint(7, 9)) << QRect(2, 3, 5, 6);
+        QTest::newRow("corners swapped") << QRect(QPoint(7, 9), QPoint(2, 3)) << QRect(2, 3, 5, 6);
+        QTest::newRow("whole bitmap and beyond")
+            << QRect(QPoint(kIntMin, -5), QPoint(kIntMax, 40)) << QRect(0, 0, 12, 12);
+        QTest::newRow("empty") << QRect(QPoint(4, 4), QPoint(4, 9)) << QRect();
+    }
+    void fillRectCoversColumnsX1ToX2MinusOneWithTheBrushOnly() {
+        QFETCH(QRect, corners);
+        QFETCH(QRect, filled);
+        TCanvas canvas(12, 12);
+        canvas.SetPixel(5, 5, clBlack); // black pixels are covered like any other
+        canvas.Brush.Color = clBlue;
+        canvas.Pen.Color = clRed;
+        canvas.MoveTo(1, 1);
+        canvas.FillRect(corners.left(), corners.top(), corners.right(), corners.bottom());
+        QCOMPARE(canvas.PenPos(), QPoint(1, 1));
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const TColor expected = filled.contains(x, y) ? clBlue
+                                        : x == 5 && y == 5    ? clBlack
+                                                              : clWhite;
+                QVERIFY2(canvas.Pixel(x, y) == expected,
+                         qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+            }
+        // A flood fill after it still stops at the border colour.
+        canvas.Pen.Color = clBlack;
+        canvas.MoveTo(0, 11);
+        canvas.LineTo(12, 11);
+        canvas.Brush.Color = clYellow;
+        canvas.FloodFill(0, 0, clBlack);
+        QCOMPARE(canvas.Pixel(3, 11), clBlack);
+    }
+
     void floodFillStopsAtBorderColourAndKeepsIt() {
         TCanvas canvas(20, 20);
         canvas.Rectangle(4, 4, 14, 12); // black outline, white inside
@@ -286,7 +322,8 @@ class TestToolkitCanvas : public QObject {
         canvas.Rectangle(0, 0, 3, 3);
         canvas.FloodFill(8, 1, clBlack);
         canvas.TextOut(0, 0, "x");
-        QCOMPARE(changes, 4);
+        canvas.FillRect(0, 0, 10, 10);
+        QCOMPARE(changes, 5);
     }
 };
 
