@@ -171,6 +171,8 @@ class ParametersTest : public QObject {
     void openDampingAtATargetDampingDividesByZero_data();
     void openDampingAtATargetDampingDividesByZero();
     void identicalRecordsGiveZeroGainAndMinusRsBeforeTheFault();
+    void frequencyAndPendulumMassComputeOrKeepTheirValue_data();
+    void frequencyAndPendulumMassComputeOrKeepTheirValue();
 };
 
 void ParametersTest::workedExamplesGiveTheShownResults_data() {
@@ -467,6 +469,55 @@ void ParametersTest::identicalRecordsGiveZeroGainAndMinusRsBeforeTheFault() {
     QVERIFY(Same(DsRd, Ds0));
     QVERIFY(Gs == 0.0);
     QVERIFY(Same(Rd05, -5500.0));
+}
+
+void ParametersTest::frequencyAndPendulumMassComputeOrKeepTheirValue_data() {
+    QTest::addColumn<bool>("pendulum"); // CalcPendulumMass from Ks and L0, else CalcFrequency
+    QTest::addColumn<double>("first");  // Ks, or Ts
+    QTest::addColumn<double>("second"); // L0, unused for the frequency
+    QTest::addColumn<FaultKind>("fault");
+    QTest::addColumn<double>("result"); // the computed value, or Mark kept on a fault
+
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    QTest::newRow("frequency of a quarter-second period")
+        << false << 0.25 << 0.0 << FaultKind::None << 4.0;
+    QTest::newRow("frequency of a negative period is negative")
+        << false << -2.0 << 0.0 << FaultKind::None << -0.5;
+    QTest::newRow("frequency of a zero period divides by zero")
+        << false << 0.0 << 0.0 << FaultKind::ZeroDivide << Mark;
+    QTest::newRow("frequency of a subnormal period overflows")
+        << false << tiny << 0.0 << FaultKind::Overflow << Mark;
+    QTest::newRow("pendulum mass divides by the squared length")
+        << true << 2.0 << 0.5 << FaultKind::None << 8.0;
+    QTest::newRow("pendulum mass with a negative length squares it")
+        << true << 3.0 << -2.0 << FaultKind::None << 0.75;
+    QTest::newRow("pendulum mass with zero length divides by zero")
+        << true << 1.0 << 0.0 << FaultKind::ZeroDivide << Mark;
+    QTest::newRow("pendulum mass with zero moment and length divides 0 by 0")
+        << true << 0.0 << 0.0 << FaultKind::InvalidOp << Mark;
+    QTest::newRow("pendulum mass with a subnormal length overflows")
+        << true << 1.0 << tiny << FaultKind::Overflow << Mark;
+}
+
+void ParametersTest::frequencyAndPendulumMassComputeOrKeepTheirValue() {
+    QFETCH(bool, pendulum);
+    QFETCH(double, first);
+    QFETCH(double, second);
+    QFETCH(FaultKind, fault);
+    QFETCH(double, result);
+
+    if (pendulum) {
+        Ks = first;
+        L0 = second;
+        ms = Mark;
+        QCOMPARE(FaultOf(CalcPendulumMass), fault);
+        QCOMPARE(ms, result);
+    } else {
+        Ts = first;
+        fs = Mark;
+        QCOMPARE(FaultOf(CalcFrequency), fault);
+        QCOMPARE(fs, result);
+    }
 }
 
 QTEST_APPLESS_MAIN(ParametersTest)
