@@ -1,7 +1,7 @@
 // Random user events on the real window, seeded and bounded, with the window's
 // invariants checked after every event.
 //
-//   test_random_events [--events N] [--seed S] [Qt Test options]
+//   monkey_random_events [--events N] [--seed S] [Qt Test options]
 //
 // The default run is a few thousand events; raise the count for a long run.
 

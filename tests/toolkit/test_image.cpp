@@ -39,7 +39,7 @@ QString LoadFailure(TImage& image, const QString& fileName) {
 
 } // namespace
 
-class TestToolkitImage : public QObject {
+class ImageTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -54,7 +54,7 @@ class TestToolkitImage : public QObject {
         pictures_.reset();
     }
 
-    void canvasBitmapGetsControlSizeAtFirstAccess() {
+    void canvas_bitmap_gets_control_size_at_first_access() {
         QWidget window;
         TImage image(&window);
         image.resize(40, 30);
@@ -65,7 +65,7 @@ class TestToolkitImage : public QObject {
         QCOMPARE(canvas->Pixel(39, 29), clWhite);
     }
 
-    void canvasBitmapIsPaintedUnscaledFromTopLeft() {
+    void canvas_bitmap_is_painted_unscaled_from_top_left() {
         QWidget window;
         TImage image(&window);
         image.resize(30, 20);
@@ -79,7 +79,7 @@ class TestToolkitImage : public QObject {
         QCOMPARE(shot.pixelColor(4, 2), QColor(Qt::white));
     }
 
-    void validJpegLoadsAndReplacesShownPicture() {
+    void valid_jpeg_loads_and_replaces_shown_picture() {
         QWidget window;
         TImage image(&window);
         image.resize(30, 20);
@@ -99,7 +99,7 @@ class TestToolkitImage : public QObject {
         QVERIFY(!IsNear(shot.pixelColor(20, 12), Qt::red));
     }
 
-    void failedLoadNamesFullPathAndReasonAndKeepsOldPicture_data() {
+    void failed_load_names_full_path_and_reason_and_keeps_old_picture_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("messageStart");
         QTest::addColumn<QString>("reason");
@@ -119,7 +119,7 @@ class TestToolkitImage : public QObject {
                                            << "Cannot read picture"
                                            << "";
     }
-    void failedLoadNamesFullPathAndReasonAndKeepsOldPicture() {
+    void failed_load_names_full_path_and_reason_and_keeps_old_picture() {
         QFETCH(QString, fileName);
         QFETCH(QString, messageStart);
         QFETCH(QString, reason);
@@ -158,5 +158,5 @@ class TestToolkitImage : public QObject {
     QString previousDir_;
 };
 
-QTEST_MAIN(TestToolkitImage)
-#include "test_toolkit_image.moc"
+QTEST_MAIN(ImageTest)
+#include "test_image.moc"
