@@ -29,10 +29,6 @@ int ClampToInt(int64_t value) {
                                    std::numeric_limits<int>::max()));
 }
 
-QString Latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 } // namespace
 
 TCanvas::TCanvas(int width, int height)
@@ -179,7 +175,7 @@ void TCanvas::FloodFill(int x, int y, TColor border) {
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
-    const QString shown = Latin1(text);
+    const QString shown = FromLatin1(text);
     const QFont font = CurrentFont();
     const QFontMetrics metrics(font);
     const int64_t width = metrics.horizontalAdvance(shown);
@@ -200,7 +196,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 int TCanvas::TextWidth(const std::string& text) const {
-    return QFontMetrics(CurrentFont()).horizontalAdvance(Latin1(text));
+    return QFontMetrics(CurrentFont()).horizontalAdvance(FromLatin1(text));
 }
 
 TColor TCanvas::Pixel(int x, int y) const {

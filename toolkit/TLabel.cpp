@@ -23,11 +23,11 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 }
 
 std::string TLabel::Caption() const {
-    return text().toLatin1().toStdString();
+    return ToLatin1(text());
 }
 
 void TLabel::SetCaption(const std::string& caption) {
-    setText(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
+    QLabel::setText(FromLatin1(caption));
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {

@@ -31,6 +31,14 @@ void LoadFontFile(const QString& fileName) {
 
 } // namespace
 
+QString FromLatin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+std::string ToLatin1(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
 QColor ToQColor(TColor color) {
     if ((color & clSystemColor) == 0)
         return QColor(RgbOf(color));

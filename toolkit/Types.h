@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 using TObject = QObject;
 
@@ -30,6 +31,11 @@ inline constexpr TColor clWindow = clSystemColor | 1;     // window (entry) back
 inline constexpr TColor clWindowText = clSystemColor | 2; // window text
 inline constexpr TColor clBtnFace = clSystemColor | 3;    // button face
 inline constexpr TColor clBtnText = clSystemColor | 4;    // button text
+
+// Texts and captions of the controls are 8-bit strings in Latin-1: every byte is the
+// character of that code, and a character beyond Latin-1 reads back as '?'.
+QString FromLatin1(const std::string& text);
+std::string ToLatin1(const QString& text);
 
 // The QColor that a TColor stands for on this desktop.
 QColor ToQColor(TColor color);

@@ -24,7 +24,7 @@ class RadioFixture {
         after.setGeometry(0, 130, 80, 24);
         for (int i = 0; i < 3; ++i) {
             buttons[i] = new TRadioButton(&group);
-            buttons[i]->setText(QStringLiteral("Button %1").arg(i));
+            buttons[i]->SetCaption("Button " + std::to_string(i));
             buttons[i]->setGeometry(8, 4 + 28 * i, 120, 20);
         }
         QWidget::setTabOrder(&before, buttons[0]);

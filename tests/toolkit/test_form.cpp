@@ -6,12 +6,38 @@
 #include "toolkit/TForm.h"
 #include "toolkit/TGroupBox.h"
 #include "toolkit/TLabel.h"
+#include "toolkit/TPanel.h"
 #include "toolkit/TRadioButton.h"
 #include "toolkit/TStatusBar.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QTest>
+
+namespace {
+
+// A control's text, caption or check is written through the toolkit's own setter only:
+// the Qt setters of the same name, which would run the handlers another way, are hidden.
+template <class Control>
+concept HasQtSetText = requires(Control& control) {
+    control.setText(QString());
+};
+template <class Control>
+concept HasQtSetTitle = requires(Control& control) {
+    control.setTitle(QString());
+};
+template <class Control>
+concept HasQtSetChecked = requires(Control& control) {
+    control.setChecked(true);
+};
+
+static_assert(!HasQtSetText<TEdit> && !HasQtSetText<TLabel> && !HasQtSetText<TPanel> &&
+              !HasQtSetText<TRadioButton>);
+static_assert(!HasQtSetTitle<TGroupBox> && !HasQtSetChecked<TRadioButton>);
+// The same checks see the setters where they are not hidden.
+static_assert(HasQtSetText<QLineEdit> && HasQtSetTitle<QGroupBox> && HasQtSetChecked<QRadioButton>);
+
+} // namespace
 
 class FormTest : public QObject {
     Q_OBJECT
@@ -59,7 +85,7 @@ class FormTest : public QObject {
         label.SetCaption("Coil");
         TRadioButton radio(&group);
         radio.setGeometry(8, 72, 150, 17);
-        radio.setText("ms [kg]");
+        radio.SetCaption("ms [kg]");
         TStatusBar bar(&form);
         bar.setGeometry(0, 179, 300, 21);
         const QImage shot = form.grab().toImage();
