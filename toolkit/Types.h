@@ -39,6 +39,10 @@ std::string ToLatin1(const QString& text);
 
 // The QColor that a TColor stands for on this desktop.
 QColor ToQColor(TColor color);
+// The same colour as an opaque pixel value.
+inline QRgb ToRgb(TColor color) {
+    return (color & clSystemColor) == 0 ? QRgb(0xFF000000 | color) : ToQColor(color).rgb();
+}
 
 // Font styles: the toolkit uses the empty set (regular) and bold only.
 enum class TFontStyle { Regular, Bold };
