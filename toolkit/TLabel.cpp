@@ -35,11 +35,9 @@ void TLabel::SetAlignment(TAlignment alignment) {
 }
 
 TFontStyle TLabel::FontStyle() const {
-    return font().bold() ? TFontStyle::Bold : TFontStyle::Regular;
+    return StyleOf(font());
 }
 
 void TLabel::SetFontStyle(TFontStyle style) {
-    QFont changed = font();
-    changed.setBold(style == TFontStyle::Bold);
-    setFont(changed);
+    setFont(WithStyle(font(), style));
 }

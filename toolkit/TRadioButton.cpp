@@ -40,13 +40,11 @@ void TRadioButton::SetChecked(bool checked) {
 }
 
 TFontStyle TRadioButton::FontStyle() const {
-    return font().bold() ? TFontStyle::Bold : TFontStyle::Regular;
+    return StyleOf(font());
 }
 
 void TRadioButton::SetFontStyle(TFontStyle style) {
-    QFont changed = font();
-    changed.setBold(style == TFontStyle::Bold);
-    setFont(changed);
+    setFont(WithStyle(font(), style));
 }
 
 void TRadioButton::UserToggled(bool on) {

@@ -47,6 +47,15 @@ inline QRgb ToRgb(TColor color) {
 // Font styles: the toolkit uses the empty set (regular) and bold only.
 enum class TFontStyle { Regular, Bold };
 
+// The style of a font, and the font with another style.
+inline TFontStyle StyleOf(const QFont& font) {
+    return font.bold() ? TFontStyle::Bold : TFontStyle::Regular;
+}
+inline QFont WithStyle(QFont font, TFontStyle style) {
+    font.setBold(style == TFontStyle::Bold);
+    return font;
+}
+
 // Horizontal alignment of a caption.
 enum class TAlignment { LeftJustify, Center, RightJustify };
 
