@@ -3,7 +3,8 @@
 #   bash build.sh run    builds and starts Quavindo from the folder with the circuit pictures
 #   bash build.sh test   builds and runs every test through CTest
 #   bash build.sh bench  builds in release mode and prints the benchmark figures
-# On a CI machine (CI=true) the test command also runs the sanitizer build's tests.
+# On a CI machine (CI=true) the test command uses the ci presets (warnings as errors) and
+# then runs the sanitizer build's tests (asan-ci).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,33 +26,34 @@ install_missing() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-configure_and_build() { # build-dir, extra cmake arguments...
-    local dir=$1
-    shift
-    cmake -S . -B "$dir" -G Ninja "$@"
-    cmake --build "$dir" -j "$jobs"
+# Build folders, types and options are the presets' (CMakePresets.json); this script only
+# chooses one and says how many jobs the machine takes.
+configure_and_build() { # configure preset, build preset
+    cmake --preset "$1"
+    cmake --build --preset "$2" -j "$jobs"
 }
 
 case "${1:-}" in
 run)
     install_missing "${packages[@]}"
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    configure_and_build dev program
     cd build/bin && exec ./quavindo
     ;;
 test)
     install_missing "${packages[@]}" "${test_packages[@]}"
-    werror=OFF
-    [ "${CI:-}" = true ] && werror=ON
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAVINDO_WERROR=$werror
-    ctest --test-dir build --output-on-failure -j "$jobs"
     if [ "${CI:-}" = true ]; then
-        configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DQUAVINDO_SANITIZE=ON -DQUAVINDO_WERROR=ON
-        ctest --test-dir build-asan --output-on-failure -j "$jobs" -L sanitize
+        configure_and_build ci ci
+        ctest --preset ci -j "$jobs"
+        configure_and_build asan-ci asan-ci
+        ctest --preset asan-ci -j "$jobs"
+    else
+        configure_and_build dev dev
+        ctest --preset dev -j "$jobs"
     fi
     ;;
 bench)
     install_missing "${packages[@]}"
-    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release
+    configure_and_build release release
     bash bench/run.sh build-release
     ;;
 *)

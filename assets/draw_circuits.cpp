@@ -5,6 +5,7 @@
 // Usage: draw_circuits <output folder> [--png]   (--png also writes PNG copies to look at)
 // Both pictures fit the 305 x 241 pixel picture area of the window.
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -28,12 +30,23 @@ constexpr double ResistorThickness = 14;
 
 QString FontFamily = QStringLiteral("Liberation Sans");
 
-// Loads Liberation Sans from the system's font folder, so that the labels look the same on
-// every machine; falls back to the default sans-serif face when it is not installed.
+// Loads a font file from the first of the program's font folders that has it; the id of
+// the loaded font, or -1.
+int LoadFontFile(const QString& fileName) {
+    const QStringList dirs = QString::fromUtf8(QUAVINDO_FONT_DIRS).split(u':', Qt::SkipEmptyParts);
+    for (const QString& dir : dirs) {
+        const QString path = QDir(dir).filePath(fileName);
+        if (QFile::exists(path))
+            return QFontDatabase::addApplicationFont(path);
+    }
+    return -1;
+}
+
+// Loads Liberation Sans from the program's font folders, so that the labels look the same
+// on every machine; falls back to the default sans-serif face when it is not installed.
 void LoadFonts() {
-    const QString folder = QStringLiteral("/usr/share/fonts/truetype/liberation2/");
-    const int regular = QFontDatabase::addApplicationFont(folder + "LiberationSans-Regular.ttf");
-    QFontDatabase::addApplicationFont(folder + "LiberationSans-Bold.ttf");
+    const int regular = LoadFontFile(QStringLiteral("LiberationSans-Regular.ttf"));
+    LoadFontFile(QStringLiteral("LiberationSans-Bold.ttf"));
     if (regular < 0 || QFontDatabase::applicationFontFamilies(regular).isEmpty())
         FontFamily = QStringLiteral("sans-serif");
 }

@@ -11,6 +11,15 @@
 #include "FloatFault.h"
 
 #include <cstdint>
+#include <limits>
+
+// The Pi constants, the overflow threshold of ToDouble and the rounding of every operator
+// are those of the x87 80-bit format, whose significand has 64 bits. Where long double is
+// a plain double (MSVC, Apple arm64) or IEEE quad (aarch64 Linux), the same source would
+// compile and quietly compute other numbers, so such a build stops here.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "Extended needs long double in the x87 80-bit format (64-bit significand): "
+              "build with g++ or clang for x86-64");
 
 class Extended {
   public:

@@ -15,10 +15,6 @@ namespace {
 // Products of two 32-bit distances need more than 64 bits.
 __extension__ using Int128 = __int128;
 
-QRgb RgbOf(TColor color) {
-    return ToQColor(color).rgb();
-}
-
 // round(numerator / denominator) for numerator >= 0, denominator > 0; halves round up.
 int64_t RoundedQuotient(Int128 numerator, int64_t denominator) {
     return int64_t((2 * numerator + denominator) / (Int128(2) * denominator));
@@ -27,10 +23,6 @@ int64_t RoundedQuotient(Int128 numerator, int64_t denominator) {
 int ClampToInt(int64_t value) {
     return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
                                    std::numeric_limits<int>::max()));
-}
-
-QString Latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 } // namespace
@@ -49,7 +41,7 @@ void TCanvas::LineTo(int x, int y) {
     penPos_ = QPoint(x, y);
     if (Pen.Style == TPenStyle::psClear)
         return;
-    DrawLine(from.x(), from.y(), x, y, RgbOf(Pen.Color));
+    DrawLine(from.x(), from.y(), x, y, ToRgb(Pen.Color));
     Changed();
 }
 
@@ -59,8 +51,8 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     const int64_t top = std::min(y1, y2);
     const int64_t bottom = std::max(y1, y2);
     if (Pen.Style != TPenStyle::psClear)
-        FillArea(left, top, right, bottom, RgbOf(Pen.Color));
-    FillArea(left + 1, top + 1, right - 1, bottom - 1, RgbOf(Brush.Color));
+        FillArea(left, top, right, bottom, ToRgb(Pen.Color));
+    FillArea(left + 1, top + 1, right - 1, bottom - 1, ToRgb(Brush.Color));
     Changed();
 }
 
@@ -72,9 +64,9 @@ void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
     const bool whole =
         left <= 0 && top <= 0 && right >= bitmap_.width() && bottom >= bitmap_.height();
     if (whole)
-        bitmap_.fill(RgbOf(Brush.Color));
+        bitmap_.fill(ToRgb(Brush.Color));
     else
-        FillArea(left, top, right, bottom, RgbOf(Brush.Color));
+        FillArea(left, top, right, bottom, ToRgb(Brush.Color));
     Changed();
     // A fill of the whole bitmap leaves one colour everywhere, which a flood fill that
     // follows may take as a whole.
@@ -124,13 +116,13 @@ int FindPixel(const QRgb* pixels, int from, int to, OpenTest open, bool wanted) 
 } // namespace
 
 void TCanvas::FloodFill(int x, int y, TColor border) {
-    const OpenTest open{RgbOf(border) & RGB_MASK};
+    const OpenTest open{ToRgb(border) & RGB_MASK};
     if (!Contains(x, y) || (bitmap_.pixel(x, y) & RGB_MASK) == open.border)
         return;
     if (uniform_) {
         // Every pixel has the seed's colour, which is not the border's: the fill reaches
         // them all. (The plot's first clearing, on the new white bitmap.)
-        bitmap_.fill(RgbOf(Brush.Color));
+        bitmap_.fill(ToRgb(Brush.Color));
         Changed();
         uniform_ = true;
         return;
@@ -140,7 +132,7 @@ void TCanvas::FloodFill(int x, int y, TColor border) {
     QRgb* const bits = reinterpret_cast<QRgb*>(bitmap_.bits());
     const qsizetype stride = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
     auto line = [&](int row) { return bits + qsizetype(row) * stride; };
-    const QRgb painted = RgbOf(Brush.Color) & RGB_MASK; // alpha clear while the fill runs
+    const QRgb painted = ToRgb(Brush.Color) & RGB_MASK; // alpha clear while the fill runs
 
     struct Span {
         int left, right, row; // columns left..right inclusive
@@ -196,14 +188,14 @@ void TCanvas::FloodFill(int x, int y, TColor border) {
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
-    const QString shown = Latin1(text);
+    const QString shown = FromLatin1(text);
     const QFont font = CurrentFont();
     const QFontMetrics metrics(font);
     const int64_t width = metrics.horizontalAdvance(shown);
     const int64_t height = metrics.height();
     const int64_t right = int64_t(x) + width;
     penPos_ = QPoint(ClampToInt(right), y);
-    FillArea(x, y, right, int64_t(y) + height, RgbOf(Brush.Color));
+    FillArea(x, y, right, int64_t(y) + height, ToRgb(Brush.Color));
     const bool boxVisible =
         right > 0 && x < bitmap_.width() && int64_t(y) + height > 0 && y < bitmap_.height();
     if (boxVisible && !shown.isEmpty()) {
@@ -217,7 +209,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 int TCanvas::TextWidth(const std::string& text) const {
-    return QFontMetrics(CurrentFont()).horizontalAdvance(Latin1(text));
+    return QFontMetrics(CurrentFont()).horizontalAdvance(FromLatin1(text));
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
@@ -227,7 +219,7 @@ TColor TCanvas::Pixel(int x, int y) const {
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
-    Plot(x, y, RgbOf(color));
+    Plot(x, y, ToRgb(color));
     Changed();
 }
 

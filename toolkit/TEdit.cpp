@@ -10,16 +10,16 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 std::string TEdit::Text() const {
-    return text().toLatin1().toStdString();
+    return ToLatin1(text());
 }
 
 void TEdit::SetText(const std::string& text) {
-    const QString newText = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    const QString newText = FromLatin1(text);
     if (newText == this->text())
         return;
     {
         const QSignalBlocker blocker(this);
-        setText(newText);
+        QLineEdit::setText(newText);
     }
     lastText_ = this->text();
     if (OnChange)

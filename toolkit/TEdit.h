@@ -31,6 +31,10 @@ class TEdit : public QLineEdit {
     TNotifyEvent OnChange;
 
   private:
+    // The program writes the text through SetText only; QLineEdit's own setText would run
+    // the handler through the signal, under the failure guard, instead of directly.
+    using QLineEdit::setText;
+
     void UserChanged(const QString& text);
 
     // The text as of the last change handled, to tell a real change from a retyped one.

@@ -17,11 +17,11 @@ TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent) {
 }
 
 std::string TGroupBox::Caption() const {
-    return title().toLatin1().toStdString();
+    return ToLatin1(title());
 }
 
 void TGroupBox::SetCaption(const std::string& caption) {
-    setTitle(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
+    QGroupBox::setTitle(FromLatin1(caption));
 }
 
 // The style's own group box fills its inside with a tint; this one draws only the etched

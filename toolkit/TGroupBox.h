@@ -23,4 +23,8 @@ class TGroupBox : public QGroupBox {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // The caption is written through SetCaption only.
+    using QGroupBox::setTitle;
 };

@@ -23,11 +23,11 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 }
 
 std::string TLabel::Caption() const {
-    return text().toLatin1().toStdString();
+    return ToLatin1(text());
 }
 
 void TLabel::SetCaption(const std::string& caption) {
-    setText(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
+    QLabel::setText(FromLatin1(caption));
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
@@ -35,11 +35,9 @@ void TLabel::SetAlignment(TAlignment alignment) {
 }
 
 TFontStyle TLabel::FontStyle() const {
-    return font().bold() ? TFontStyle::Bold : TFontStyle::Regular;
+    return StyleOf(font());
 }
 
 void TLabel::SetFontStyle(TFontStyle style) {
-    QFont changed = font();
-    changed.setBold(style == TFontStyle::Bold);
-    setFont(changed);
+    setFont(WithStyle(font(), style));
 }

@@ -21,4 +21,8 @@ class TLabel : public QLabel {
 
     bool Visible() const { return isVisibleTo(parentWidget()); }
     void SetVisible(bool visible) { setVisible(visible); }
+
+  private:
+    // The caption is written through SetCaption only.
+    using QLabel::setText;
 };

@@ -14,11 +14,11 @@ TPanel::TPanel(QWidget* parent) : QLabel(parent) {
 }
 
 std::string TPanel::Caption() const {
-    return text().toLatin1().toStdString();
+    return ToLatin1(text());
 }
 
 void TPanel::SetCaption(const std::string& caption) {
-    setText(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
+    QLabel::setText(FromLatin1(caption));
 }
 
 void TPanel::SetColor(TColor color) {

@@ -27,6 +27,9 @@ class TPanel : public QLabel {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    // The caption is written through SetCaption only.
+    using QLabel::setText;
+
     TColor color_ = clBtnFace;
     bool colorSet_ = false;
     bool pressed_ = false;

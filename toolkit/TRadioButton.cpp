@@ -10,6 +10,14 @@ TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {
     connect(this, &QAbstractButton::toggled, this, &TRadioButton::UserToggled);
 }
 
+std::string TRadioButton::Caption() const {
+    return ToLatin1(text());
+}
+
+void TRadioButton::SetCaption(const std::string& caption) {
+    QAbstractButton::setText(FromLatin1(caption));
+}
+
 void TRadioButton::SetChecked(bool checked) {
     if (checked == isChecked())
         return;
@@ -17,14 +25,14 @@ void TRadioButton::SetChecked(bool checked) {
         // An auto-exclusive button refuses to be unchecked directly.
         const QSignalBlocker blocker(this);
         setAutoExclusive(false);
-        setChecked(false);
+        QAbstractButton::setChecked(false);
         setAutoExclusive(true);
         setFocusPolicy(Qt::ClickFocus);
         return;
     }
     {
         const QSignalBlocker blocker(this);
-        setChecked(true);
+        QAbstractButton::setChecked(true);
     }
     MoveTabStop();
     if (OnClick)
@@ -32,13 +40,11 @@ void TRadioButton::SetChecked(bool checked) {
 }
 
 TFontStyle TRadioButton::FontStyle() const {
-    return font().bold() ? TFontStyle::Bold : TFontStyle::Regular;
+    return StyleOf(font());
 }
 
 void TRadioButton::SetFontStyle(TFontStyle style) {
-    QFont changed = font();
-    changed.setBold(style == TFontStyle::Bold);
-    setFont(changed);
+    setFont(WithStyle(font(), style));
 }
 
 void TRadioButton::UserToggled(bool on) {

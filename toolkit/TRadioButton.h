@@ -13,6 +13,9 @@ class TRadioButton : public QRadioButton {
   public:
     explicit TRadioButton(QWidget* parent);
 
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+
     bool Checked() const { return isChecked(); }
     // Checks the button (unchecking its siblings) and runs OnClick if it was unchecked.
     void SetChecked(bool checked);
@@ -23,6 +26,12 @@ class TRadioButton : public QRadioButton {
     TNotifyEvent OnClick;
 
   private:
+    // The program writes the caption through SetCaption and checks through SetChecked
+    // only; QAbstractButton's own setChecked would run the handler through the signal,
+    // under the failure guard, instead of directly.
+    using QAbstractButton::setChecked;
+    using QAbstractButton::setText;
+
     void UserToggled(bool on);
     void MoveTabStop();
 };

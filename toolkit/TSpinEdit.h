@@ -27,7 +27,6 @@ class TSpinEdit : public QAbstractSpinBox {
 
     int32_t MinValue() const { return minValue_; }
     void SetMinValue(int32_t value) { minValue_ = value; }
-    int32_t MaxValue() const { return maxValue_; }
     void SetMaxValue(int32_t value) { maxValue_ = value; }
 
     // Runs whenever the shown text changes: by typing, a step, leaving the box, SetValue.

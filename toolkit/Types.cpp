@@ -16,10 +16,6 @@ constexpr const char* kTahomaSubstitute = "DejaVu Sans";
 const char* const kFontFiles[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
                                   "DejaVuSans-Bold.ttf"};
 
-QRgb RgbOf(TColor color) {
-    return qRgb(int((color >> 16) & 0xFF), int((color >> 8) & 0xFF), int(color & 0xFF));
-}
-
 void LoadFontFile(const QString& fileName) {
     const QStringList dirs = QString::fromUtf8(QUAVINDO_FONT_DIRS).split(u':', Qt::SkipEmptyParts);
     for (const QString& dir : dirs) {
@@ -31,9 +27,17 @@ void LoadFontFile(const QString& fileName) {
 
 } // namespace
 
+QString FromLatin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+std::string ToLatin1(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
 QColor ToQColor(TColor color) {
     if ((color & clSystemColor) == 0)
-        return QColor(RgbOf(color));
+        return QColor(int((color >> 16) & 0xFF), int((color >> 8) & 0xFF), int(color & 0xFF));
     const QPalette palette = QGuiApplication::palette();
     switch (color) {
     case clWindow:

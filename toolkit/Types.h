@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 using TObject = QObject;
 
@@ -31,11 +32,29 @@ inline constexpr TColor clWindowText = clSystemColor | 2; // window text
 inline constexpr TColor clBtnFace = clSystemColor | 3;    // button face
 inline constexpr TColor clBtnText = clSystemColor | 4;    // button text
 
+// Texts and captions of the controls are 8-bit strings in Latin-1: every byte is the
+// character of that code, and a character beyond Latin-1 reads back as '?'.
+QString FromLatin1(const std::string& text);
+std::string ToLatin1(const QString& text);
+
 // The QColor that a TColor stands for on this desktop.
 QColor ToQColor(TColor color);
+// The same colour as an opaque pixel value.
+inline QRgb ToRgb(TColor color) {
+    return (color & clSystemColor) == 0 ? QRgb(0xFF000000 | color) : ToQColor(color).rgb();
+}
 
 // Font styles: the toolkit uses the empty set (regular) and bold only.
 enum class TFontStyle { Regular, Bold };
+
+// The style of a font, and the font with another style.
+inline TFontStyle StyleOf(const QFont& font) {
+    return font.bold() ? TFontStyle::Bold : TFontStyle::Regular;
+}
+inline QFont WithStyle(QFont font, TFontStyle style) {
+    font.setBold(style == TFontStyle::Bold);
+    return font;
+}
 
 // Horizontal alignment of a caption.
 enum class TAlignment { LeftJustify, Center, RightJustify };

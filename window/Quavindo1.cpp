@@ -58,9 +58,9 @@ TEdit* MakeEdit(QWidget* parent, const char* name, const QRect& bounds) {
 }
 
 TRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QRect& bounds,
-                              const QString& caption, const QFont& font) {
+                              const std::string& caption, const QFont& font) {
     auto* button = Place(new TRadioButton(parent), name, bounds, font);
-    button->setText(caption);
+    button->SetCaption(caption);
     return button;
 }
 
@@ -86,16 +86,14 @@ TQuavindoForm::TQuavindoForm() {
     QuavindoForm = this;
 
     setObjectName(QStringLiteral("QuavindoForm"));
+    // TForm makes the window sizeable with a close box and the window menu but no
+    // minimise or maximise button, in the layout's font (MS Sans Serif, 11 px).
     SetBounds(351, 128, 884, 592);
-    // Sizeable, with a close box and the window menu but no minimise or maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     SetCaption(QStringLiteral("  Quavindo                          "
                               "Calibrating Geodynamical Geophones"
                               "                                                        "
                               "Ver.   07-Nov-2011"));
     SetColor(clWhite);
-    setFont(MakeFont(MsSansSerif, 11, TFontStyle::Regular));
 
     // Controls placed directly on the window. ResistorImage, created after DampImage,
     // lies above its lower-right corner.
@@ -106,12 +104,12 @@ TQuavindoForm::TQuavindoForm() {
     GeophoneGroupBox = MakeGroupBox(this, "GeophoneGroupBox", {8, 0, 201, 177}, " Geophone ");
     RsLabel = MakeLabel(GeophoneGroupBox, "RsLabel", {24, 120, 134, 16}, "Coil resistance [Ohms]",
                         Regular10pt(), TAlignment::Center);
-    // The spaces put "Ks [kg*m²]" above KsEdit and "l [m]" above L0Edit.
-    PendulumRadioButton =
-        MakeRadioButton(GeophoneGroupBox, "PendulumRadioButton", {8, 24, 161, 17},
-                        QStringLiteral("Ks [kg*m²]             l [m]"), Regular10pt());
+    // The spaces put "Ks [kg*m²]" above KsEdit and "l [m]" above L0Edit (B2 is the
+    // superscript two in Latin-1).
+    PendulumRadioButton = MakeRadioButton(GeophoneGroupBox, "PendulumRadioButton", {8, 24, 161, 17},
+                                          "Ks [kg*m\xB2]             l [m]", Regular10pt());
     GeophoneRadioButton = MakeRadioButton(GeophoneGroupBox, "GeophoneRadioButton", {8, 72, 73, 17},
-                                          QStringLiteral("ms [kg]"), Regular10pt());
+                                          "ms [kg]", Regular10pt());
     GeophoneRadioButton->SetChecked(true);
     KsEdit = MakeEdit(GeophoneGroupBox, "KsEdit", {24, 40, 73, 24});
     KsEdit->SetEnabled(false);
@@ -150,8 +148,8 @@ TQuavindoForm::TQuavindoForm() {
 
     ParamReadyPanel = Place(new TPanel(this), "ParamReadyPanel", {64, 512, 89, 25},
                             MakeFont(MsSansSerif, 16, TFontStyle::Bold));
+    // A panel centres its caption.
     ParamReadyPanel->SetCaption("OK");
-    ParamReadyPanel->setAlignment(Qt::AlignCenter);
     ParamReadyPanel->SetColor(clLime);
     ParamReadyPanel->setFocusPolicy(Qt::NoFocus);
     ParamReadyPanel->SetVisible(false);
@@ -188,22 +186,22 @@ TQuavindoForm::TQuavindoForm() {
                           TAlignment::RightJustify);
     Gs1Label = MakeLabel(DampingGroupBox, "Gs1Label", {296, 96, 73, 16}, "", Regular10pt(),
                          TAlignment::RightJustify);
-    D05RadioButton = MakeRadioButton(DampingGroupBox, "D05RadioButton", {8, 48, 49, 17},
-                                     QStringLiteral(" 0.5"), Regular10pt());
-    D07RadioButton = MakeRadioButton(DampingGroupBox, "D07RadioButton", {8, 72, 57, 17},
-                                     QStringLiteral("0.707"), Bold10pt());
+    D05RadioButton =
+        MakeRadioButton(DampingGroupBox, "D05RadioButton", {8, 48, 49, 17}, " 0.5", Regular10pt());
+    D07RadioButton =
+        MakeRadioButton(DampingGroupBox, "D07RadioButton", {8, 72, 57, 17}, "0.707", Bold10pt());
     D07RadioButton->SetChecked(true);
-    D1RadioButton = MakeRadioButton(DampingGroupBox, "D1RadioButton", {8, 96, 49, 17},
-                                    QStringLiteral("1.0"), Regular10pt());
+    D1RadioButton =
+        MakeRadioButton(DampingGroupBox, "D1RadioButton", {8, 96, 49, 17}, "1.0", Regular10pt());
 
     ResistorGroupBox =
         MakeGroupBox(this, "ResistorGroupBox", {632, 384, 169, 121}, " Resistor Application ");
     ResistorGroupBox->SetVisible(false);
     ParallelRadioButton = MakeRadioButton(ResistorGroupBox, "ParallelRadioButton", {8, 32, 145, 17},
-                                          QStringLiteral("Parallel to Signal Coil"), Regular10pt());
+                                          "Parallel to Signal Coil", Regular10pt());
     ParallelRadioButton->SetChecked(true);
     VelkarnRadioButton = MakeRadioButton(ResistorGroupBox, "VelkarnRadioButton", {8, 80, 145, 17},
-                                         QStringLiteral("Velkarn Application"), Regular10pt());
+                                         "Velkarn Application", Regular10pt());
 
     QWidget* const tabOrder[] = {PendulumRadioButton,
                                  GeophoneRadioButton,

@@ -38,18 +38,18 @@ class ExtendedTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void operatorsFaultLikeTheProcessor_data();
-    void operatorsFaultLikeTheProcessor();
-    void functionsFaultOutsideTheirDomain_data();
-    void functionsFaultOutsideTheirDomain();
-    void toDoubleOverflowsOnlyWhenAFiniteValueRoundsToInfinity_data();
-    void toDoubleOverflowsOnlyWhenAFiniteValueRoundsToInfinity();
-    void roundToIntRoundsHalvesToEvenWithinTheInt32Range_data();
-    void roundToIntRoundsHalvesToEvenWithinTheInt32Range();
-    void piIsTheExtendedValueNearestToPi();
+    void operators_fault_like_the_processor_data();
+    void operators_fault_like_the_processor();
+    void functions_fault_outside_their_domain_data();
+    void functions_fault_outside_their_domain();
+    void to_double_overflows_only_when_a_finite_value_rounds_to_infinity_data();
+    void to_double_overflows_only_when_a_finite_value_rounds_to_infinity();
+    void round_to_int_rounds_halves_to_even_within_the_int32_range_data();
+    void round_to_int_rounds_halves_to_even_within_the_int32_range();
+    void pi_is_the_extended_value_nearest_to_pi();
 };
 
-void ExtendedTest::operatorsFaultLikeTheProcessor_data() {
+void ExtendedTest::operators_fault_like_the_processor_data() {
     QTest::addColumn<char>("op");
     QTest::addColumn<long double>("a");
     QTest::addColumn<long double>("b");
@@ -107,7 +107,7 @@ void ExtendedTest::operatorsFaultLikeTheProcessor_data() {
     QTest::newRow("infinity minus quiet NaN propagates") << '-' << Inf << NaN << none << NaN;
 }
 
-void ExtendedTest::operatorsFaultLikeTheProcessor() {
+void ExtendedTest::operators_fault_like_the_processor() {
     QFETCH(char, op);
     QFETCH(long double, a);
     QFETCH(long double, b);
@@ -137,7 +137,7 @@ void ExtendedTest::operatorsFaultLikeTheProcessor() {
     }
 }
 
-void ExtendedTest::functionsFaultOutsideTheirDomain_data() {
+void ExtendedTest::functions_fault_outside_their_domain_data() {
     QTest::addColumn<QString>("function");
     QTest::addColumn<long double>("x");
     QTest::addColumn<FaultKind>("fault");
@@ -175,7 +175,7 @@ void ExtendedTest::functionsFaultOutsideTheirDomain_data() {
     QTest::newRow("absolute value of minus infinity is infinity") << "Abs" << -Inf << none << Inf;
 }
 
-void ExtendedTest::functionsFaultOutsideTheirDomain() {
+void ExtendedTest::functions_fault_outside_their_domain() {
     QFETCH(QString, function);
     QFETCH(long double, x);
     QFETCH(FaultKind, fault);
@@ -203,7 +203,7 @@ void ExtendedTest::functionsFaultOutsideTheirDomain() {
     }
 }
 
-void ExtendedTest::toDoubleOverflowsOnlyWhenAFiniteValueRoundsToInfinity_data() {
+void ExtendedTest::to_double_overflows_only_when_a_finite_value_rounds_to_infinity_data() {
     QTest::addColumn<long double>("x");
     QTest::addColumn<FaultKind>("fault");
     QTest::addColumn<double>("result");
@@ -232,7 +232,7 @@ void ExtendedTest::toDoubleOverflowsOnlyWhenAFiniteValueRoundsToInfinity_data() 
         << 1.0L + 0x1.8p-52L << none << 1.0 + 0x1p-51;
 }
 
-void ExtendedTest::toDoubleOverflowsOnlyWhenAFiniteValueRoundsToInfinity() {
+void ExtendedTest::to_double_overflows_only_when_a_finite_value_rounds_to_infinity() {
     QFETCH(long double, x);
     QFETCH(FaultKind, fault);
     QFETCH(double, result);
@@ -244,7 +244,7 @@ void ExtendedTest::toDoubleOverflowsOnlyWhenAFiniteValueRoundsToInfinity() {
     }
 }
 
-void ExtendedTest::roundToIntRoundsHalvesToEvenWithinTheInt32Range_data() {
+void ExtendedTest::round_to_int_rounds_halves_to_even_within_the_int32_range_data() {
     QTest::addColumn<long double>("x");
     QTest::addColumn<FaultKind>("fault");
     QTest::addColumn<int>("result");
@@ -273,7 +273,7 @@ void ExtendedTest::roundToIntRoundsHalvesToEvenWithinTheInt32Range_data() {
     QTest::newRow("infinity is invalid") << Inf << invalid << 0;
 }
 
-void ExtendedTest::roundToIntRoundsHalvesToEvenWithinTheInt32Range() {
+void ExtendedTest::round_to_int_rounds_halves_to_even_within_the_int32_range() {
     QFETCH(long double, x);
     QFETCH(FaultKind, fault);
     QFETCH(int, result);
@@ -285,7 +285,7 @@ void ExtendedTest::roundToIntRoundsHalvesToEvenWithinTheInt32Range() {
     }
 }
 
-void ExtendedTest::piIsTheExtendedValueNearestToPi() {
+void ExtendedTest::pi_is_the_extended_value_nearest_to_pi() {
     QVERIFY(Pi.Value() == std::numbers::pi_v<long double>);
     QVERIFY(FourPi.Value() == 4.0L * std::numbers::pi_v<long double>);
 }

@@ -62,25 +62,25 @@ class NumberTextTest : public QObject {
   private slots:
     void init() { std::setlocale(LC_ALL, "C"); }
 
-    void checkRealAcceptsExactlyTheNumberForm_data();
-    void checkRealAcceptsExactlyTheNumberForm();
-    void checkRealGivesTheCorrectlyRoundedDouble_data();
-    void checkRealGivesTheCorrectlyRoundedDouble();
-    void checkRealOverflowLeavesParsedValueAsItWas_data();
-    void checkRealOverflowLeavesParsedValueAsItWas();
-    void checkRealReadsAPointWhateverTheProcessLocale();
+    void check_real_accepts_exactly_the_number_form_data();
+    void check_real_accepts_exactly_the_number_form();
+    void check_real_gives_the_correctly_rounded_double_data();
+    void check_real_gives_the_correctly_rounded_double();
+    void check_real_overflow_leaves_parsed_value_as_it_was_data();
+    void check_real_overflow_leaves_parsed_value_as_it_was();
+    void check_real_reads_a_point_whatever_the_process_locale();
 
-    void realToTextGivesTheDisplayForm_data();
-    void realToTextGivesTheDisplayForm();
-    void displayTextReadsBackAsTheValueShown_data();
-    void displayTextReadsBackAsTheValueShown();
-    void everyDisplayTextOfAFiniteValueReadsBackWithoutFault();
+    void real_to_text_gives_the_display_form_data();
+    void real_to_text_gives_the_display_form();
+    void display_text_reads_back_as_the_value_shown_data();
+    void display_text_reads_back_as_the_value_shown();
+    void every_display_text_of_a_finite_value_reads_back_without_fault();
 
-    void intToTextPadsToTheWidth_data();
-    void intToTextPadsToTheWidth();
+    void int_to_text_pads_to_the_width_data();
+    void int_to_text_pads_to_the_width();
 };
 
-void NumberTextTest::checkRealAcceptsExactlyTheNumberForm_data() {
+void NumberTextTest::check_real_accepts_exactly_the_number_form_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("valCode");
@@ -131,7 +131,7 @@ void NumberTextTest::checkRealAcceptsExactlyTheNumberForm_data() {
     invalid("huge number followed by a blank is no fault", "1e400 ", 6);
 }
 
-void NumberTextTest::checkRealAcceptsExactlyTheNumberForm() {
+void NumberTextTest::check_real_accepts_exactly_the_number_form() {
     QFETCH(QByteArray, text);
     QFETCH(bool, valid);
     QFETCH(int, valCode);
@@ -144,7 +144,7 @@ void NumberTextTest::checkRealAcceptsExactlyTheNumberForm() {
     QVERIFY2(SameDouble(ParsedValue, value), Describe(ParsedValue));
 }
 
-void NumberTextTest::checkRealGivesTheCorrectlyRoundedDouble_data() {
+void NumberTextTest::check_real_gives_the_correctly_rounded_double_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<double>("value");
 
@@ -198,7 +198,7 @@ void NumberTextTest::checkRealGivesTheCorrectlyRoundedDouble_data() {
         << "0." + QByteArray(10000, '0') + "1e99999999999999999999" << Inf;
 }
 
-void NumberTextTest::checkRealGivesTheCorrectlyRoundedDouble() {
+void NumberTextTest::check_real_gives_the_correctly_rounded_double() {
     QFETCH(QByteArray, text);
     QFETCH(double, value);
 
@@ -207,7 +207,7 @@ void NumberTextTest::checkRealGivesTheCorrectlyRoundedDouble() {
     QVERIFY2(SameDouble(ParsedValue, value), Describe(ParsedValue));
 }
 
-void NumberTextTest::checkRealOverflowLeavesParsedValueAsItWas_data() {
+void NumberTextTest::check_real_overflow_leaves_parsed_value_as_it_was_data() {
     QTest::addColumn<QByteArray>("text");
 
     QTest::newRow("1e400") << QByteArray("1e400");
@@ -219,7 +219,7 @@ void NumberTextTest::checkRealOverflowLeavesParsedValueAsItWas_data() {
     QTest::newRow("a 400-digit integer") << "1" + QByteArray(399, '0');
 }
 
-void NumberTextTest::checkRealOverflowLeavesParsedValueAsItWas() {
+void NumberTextTest::check_real_overflow_leaves_parsed_value_as_it_was() {
     QFETCH(QByteArray, text);
 
     ParsedValue = 42.5;
@@ -227,7 +227,7 @@ void NumberTextTest::checkRealOverflowLeavesParsedValueAsItWas() {
     QCOMPARE(ParsedValue, 42.5);
 }
 
-void NumberTextTest::checkRealReadsAPointWhateverTheProcessLocale() {
+void NumberTextTest::check_real_reads_a_point_whatever_the_process_locale() {
     const char* commaLocale = nullptr;
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR"}) {
         if (std::setlocale(LC_ALL, name) != nullptr &&
@@ -247,7 +247,7 @@ void NumberTextTest::checkRealReadsAPointWhateverTheProcessLocale() {
     QCOMPARE(Text(2e40), QByteArray(" 2.0E+0040"));
 }
 
-void NumberTextTest::realToTextGivesTheDisplayForm_data() {
+void NumberTextTest::real_to_text_gives_the_display_form_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QByteArray>("text");
 
@@ -292,14 +292,14 @@ void NumberTextTest::realToTextGivesTheDisplayForm_data() {
     row("minus infinity", -Inf, "    -Inf");
 }
 
-void NumberTextTest::realToTextGivesTheDisplayForm() {
+void NumberTextTest::real_to_text_gives_the_display_form() {
     QFETCH(double, value);
     QFETCH(QByteArray, text);
 
     QCOMPARE(Text(value), text);
 }
 
-void NumberTextTest::displayTextReadsBackAsTheValueShown_data() {
+void NumberTextTest::display_text_reads_back_as_the_value_shown_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("readBack");
 
@@ -314,7 +314,7 @@ void NumberTextTest::displayTextReadsBackAsTheValueShown_data() {
     QTest::newRow("most negative double") << -DBL_MAX << -1.7e308;
 }
 
-void NumberTextTest::displayTextReadsBackAsTheValueShown() {
+void NumberTextTest::display_text_reads_back_as_the_value_shown() {
     QFETCH(double, value);
     QFETCH(double, readBack);
 
@@ -322,7 +322,7 @@ void NumberTextTest::displayTextReadsBackAsTheValueShown() {
     QVERIFY2(SameDouble(ParsedValue, readBack), Describe(ParsedValue));
 }
 
-void NumberTextTest::everyDisplayTextOfAFiniteValueReadsBackWithoutFault() {
+void NumberTextTest::every_display_text_of_a_finite_value_reads_back_without_fault() {
     // Random bit patterns cover every binary exponent; every tenth value is a typical
     // entry between -100000 and 100000.
     std::mt19937_64 random(20240611);
@@ -356,7 +356,7 @@ void NumberTextTest::everyDisplayTextOfAFiniteValueReadsBackWithoutFault() {
     }
 }
 
-void NumberTextTest::intToTextPadsToTheWidth_data() {
+void NumberTextTest::int_to_text_pads_to_the_width_data() {
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("width");
     QTest::addColumn<QByteArray>("text");
@@ -377,7 +377,7 @@ void NumberTextTest::intToTextPadsToTheWidth_data() {
     QTest::newRow("a width above 255 counts as 255") << 7 << 300 << QByteArray(254, ' ') + "7";
 }
 
-void NumberTextTest::intToTextPadsToTheWidth() {
+void NumberTextTest::int_to_text_pads_to_the_width() {
     QFETCH(int, value);
     QFETCH(int, width);
     QFETCH(QByteArray, text);

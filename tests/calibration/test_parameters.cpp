@@ -160,20 +160,22 @@ class ParametersTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void workedExamplesGiveTheShownResults_data();
-    void workedExamplesGiveTheShownResults();
-    void mirroredEntriesGiveTheSameResults_data();
-    void mirroredEntriesGiveTheSameResults();
-    void timeAndMassScaleTheResultsExactly_data();
-    void timeAndMassScaleTheResultsExactly();
-    void faultStopsAtItsStepKeepingLaterResults_data();
-    void faultStopsAtItsStepKeepingLaterResults();
-    void openDampingAtATargetDampingDividesByZero_data();
-    void openDampingAtATargetDampingDividesByZero();
-    void identicalRecordsGiveZeroGainAndMinusRsBeforeTheFault();
+    void worked_examples_give_the_shown_results_data();
+    void worked_examples_give_the_shown_results();
+    void mirrored_entries_give_the_same_results_data();
+    void mirrored_entries_give_the_same_results();
+    void time_and_mass_scale_the_results_exactly_data();
+    void time_and_mass_scale_the_results_exactly();
+    void fault_stops_at_its_step_keeping_later_results_data();
+    void fault_stops_at_its_step_keeping_later_results();
+    void open_damping_at_a_target_damping_divides_by_zero_data();
+    void open_damping_at_a_target_damping_divides_by_zero();
+    void identical_records_give_zero_gain_and_minus_rs_before_the_fault();
+    void frequency_and_pendulum_mass_compute_or_keep_their_value_data();
+    void frequency_and_pendulum_mass_compute_or_keep_their_value();
 };
 
-void ParametersTest::workedExamplesGiveTheShownResults_data() {
+void ParametersTest::worked_examples_give_the_shown_results_data() {
     QTest::addColumn<Entries>("entries");
     QTest::addColumn<QByteArray>("shown");
     QTest::addColumn<int>("tempInt");
@@ -192,7 +194,7 @@ void ParametersTest::workedExamplesGiveTheShownResults_data() {
         << 1;
 }
 
-void ParametersTest::workedExamplesGiveTheShownResults() {
+void ParametersTest::worked_examples_give_the_shown_results() {
     QFETCH(Entries, entries);
     QFETCH(QByteArray, shown);
     QFETCH(int, tempInt);
@@ -204,7 +206,7 @@ void ParametersTest::workedExamplesGiveTheShownResults() {
     QCOMPARE(TempInt, tempInt);
 }
 
-void ParametersTest::mirroredEntriesGiveTheSameResults_data() {
+void ParametersTest::mirrored_entries_give_the_same_results_data() {
     QTest::addColumn<Entries>("reference");
     QTest::addColumn<Entries>("mirrored");
     QTest::addColumn<int>("tempInt");
@@ -240,7 +242,7 @@ void ParametersTest::mirroredEntriesGiveTheSameResults_data() {
     QTest::newRow("the damped record's time is not used") << Example1() << anyDampedTime << 2;
 }
 
-void ParametersTest::mirroredEntriesGiveTheSameResults() {
+void ParametersTest::mirrored_entries_give_the_same_results() {
     QFETCH(Entries, reference);
     QFETCH(Entries, mirrored);
     QFETCH(int, tempInt);
@@ -256,7 +258,7 @@ void ParametersTest::mirroredEntriesGiveTheSameResults() {
     QCOMPARE(TempInt, tempInt);
 }
 
-void ParametersTest::timeAndMassScaleTheResultsExactly_data() {
+void ParametersTest::time_and_mass_scale_the_results_exactly_data() {
     QTest::addColumn<Entries>("scaled");
     QTest::addColumn<double>("periodFactor");
     QTest::addColumn<double>("gainFactor");
@@ -271,7 +273,7 @@ void ParametersTest::timeAndMassScaleTheResultsExactly_data() {
     QTest::newRow("four times the mass: twice the gains") << heavier << 1.0 << 2.0;
 }
 
-void ParametersTest::timeAndMassScaleTheResultsExactly() {
+void ParametersTest::time_and_mass_scale_the_results_exactly() {
     QFETCH(Entries, scaled);
     QFETCH(double, periodFactor);
     QFETCH(double, gainFactor);
@@ -299,7 +301,7 @@ void ParametersTest::timeAndMassScaleTheResultsExactly() {
     QCOMPARE(Text(Rd05), QByteArray("12950.369"));
 }
 
-void ParametersTest::faultStopsAtItsStepKeepingLaterResults_data() {
+void ParametersTest::fault_stops_at_its_step_keeping_later_results_data() {
     QTest::addColumn<Entries>("entries");
     QTest::addColumn<FaultKind>("fault");
     QTest::addColumn<int>("step");
@@ -422,7 +424,7 @@ void ParametersTest::faultStopsAtItsStepKeepingLaterResults_data() {
         invalid, 8);
 }
 
-void ParametersTest::faultStopsAtItsStepKeepingLaterResults() {
+void ParametersTest::fault_stops_at_its_step_keeping_later_results() {
     QFETCH(Entries, entries);
     QFETCH(FaultKind, fault);
     QFETCH(int, step);
@@ -433,7 +435,7 @@ void ParametersTest::faultStopsAtItsStepKeepingLaterResults() {
     VerifyStoppedAt(step, entries);
 }
 
-void ParametersTest::openDampingAtATargetDampingDividesByZero_data() {
+void ParametersTest::open_damping_at_a_target_damping_divides_by_zero_data() {
     QTest::addColumn<double>("target");
     QTest::addColumn<int>("step");
 
@@ -441,7 +443,7 @@ void ParametersTest::openDampingAtATargetDampingDividesByZero_data() {
     QTest::newRow("Ds0 exactly 0.707 divides by zero in Rd07") << 0.707 << 9;
 }
 
-void ParametersTest::openDampingAtATargetDampingDividesByZero() {
+void ParametersTest::open_damping_at_a_target_damping_divides_by_zero() {
     QFETCH(double, target);
     QFETCH(int, step);
 
@@ -460,13 +462,62 @@ void ParametersTest::openDampingAtATargetDampingDividesByZero() {
     QVERIFY(Gs > 0);
 }
 
-void ParametersTest::identicalRecordsGiveZeroGainAndMinusRsBeforeTheFault() {
+void ParametersTest::identical_records_give_zero_gain_and_minus_rs_before_the_fault() {
     Enter(WithDampedAsOpen(Example1()));
     MarkResults();
     QCOMPARE(FaultOf(CalcParams), FaultKind::InvalidOp);
     QVERIFY(Same(DsRd, Ds0));
     QVERIFY(Gs == 0.0);
     QVERIFY(Same(Rd05, -5500.0));
+}
+
+void ParametersTest::frequency_and_pendulum_mass_compute_or_keep_their_value_data() {
+    QTest::addColumn<bool>("pendulum"); // CalcPendulumMass from Ks and L0, else CalcFrequency
+    QTest::addColumn<double>("first");  // Ks, or Ts
+    QTest::addColumn<double>("second"); // L0, unused for the frequency
+    QTest::addColumn<FaultKind>("fault");
+    QTest::addColumn<double>("result"); // the computed value, or Mark kept on a fault
+
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    QTest::newRow("frequency of a quarter-second period")
+        << false << 0.25 << 0.0 << FaultKind::None << 4.0;
+    QTest::newRow("frequency of a negative period is negative")
+        << false << -2.0 << 0.0 << FaultKind::None << -0.5;
+    QTest::newRow("frequency of a zero period divides by zero")
+        << false << 0.0 << 0.0 << FaultKind::ZeroDivide << Mark;
+    QTest::newRow("frequency of a subnormal period overflows")
+        << false << tiny << 0.0 << FaultKind::Overflow << Mark;
+    QTest::newRow("pendulum mass divides by the squared length")
+        << true << 2.0 << 0.5 << FaultKind::None << 8.0;
+    QTest::newRow("pendulum mass with a negative length squares it")
+        << true << 3.0 << -2.0 << FaultKind::None << 0.75;
+    QTest::newRow("pendulum mass with zero length divides by zero")
+        << true << 1.0 << 0.0 << FaultKind::ZeroDivide << Mark;
+    QTest::newRow("pendulum mass with zero moment and length divides 0 by 0")
+        << true << 0.0 << 0.0 << FaultKind::InvalidOp << Mark;
+    QTest::newRow("pendulum mass with a subnormal length overflows")
+        << true << 1.0 << tiny << FaultKind::Overflow << Mark;
+}
+
+void ParametersTest::frequency_and_pendulum_mass_compute_or_keep_their_value() {
+    QFETCH(bool, pendulum);
+    QFETCH(double, first);
+    QFETCH(double, second);
+    QFETCH(FaultKind, fault);
+    QFETCH(double, result);
+
+    if (pendulum) {
+        Ks = first;
+        L0 = second;
+        ms = Mark;
+        QCOMPARE(FaultOf(CalcPendulumMass), fault);
+        QCOMPARE(ms, result);
+    } else {
+        Ts = first;
+        fs = Mark;
+        QCOMPARE(FaultOf(CalcFrequency), fault);
+        QCOMPARE(fs, result);
+    }
 }
 
 QTEST_APPLESS_MAIN(ParametersTest)

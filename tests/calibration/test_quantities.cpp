@@ -1,4 +1,6 @@
 // The program-wide quantities at program start and the start values of InitVars.
+#include "Quantities.h"
+
 #include "calibration/Quavindo_Header.h"
 #include "calibration/Quavindo_Proc.h"
 
@@ -8,69 +10,6 @@
 #include <cstdint>
 
 namespace {
-
-struct RealQuantity {
-    const char* name;
-    double* value;
-};
-struct IntegerQuantity {
-    const char* name;
-    int32_t* value;
-};
-
-// Every real and integer quantity, in declaration order.
-const RealQuantity Reals[] = {
-    {"ParsedValue", &ParsedValue},
-    {"Ks", &Ks},
-    {"L0", &L0},
-    {"ms", &ms},
-    {"Rs", &Rs},
-    {"Rd", &Rd},
-    {"Gs", &Gs},
-    {"Ds0", &Ds0},
-    {"DsRd", &DsRd},
-    {"fs", &fs},
-    {"Ts", &Ts},
-    {"Rd05", &Rd05},
-    {"Rd07", &Rd07},
-    {"Rd1", &Rd1},
-    {"Gs05", &Gs05},
-    {"Gs07", &Gs07},
-    {"Gs1", &Gs1},
-    {"A1", &A1},
-    {"Ax", &Ax},
-    {"Tx", &Tx},
-    {"A1Open", &A1Open},
-    {"AxOpen", &AxOpen},
-    {"TxOpen", &TxOpen},
-    {"A1Damp", &A1Damp},
-    {"AxDamp", &AxDamp},
-    {"TxDamp", &TxDamp},
-    {"DampChoice", &DampChoice},
-};
-const IntegerQuantity Integers[] = {
-    {"ExtremumCount", &ExtremumCount},
-    {"PlotY", &PlotY},
-    {"MarkerOffset", &MarkerOffset},
-    {"TempInt", &TempInt},
-    {"SlopeSign", &SlopeSign},
-    {"ValCode", &ValCode},
-    {"N1Open", &N1Open},
-    {"NxOpen", &NxOpen},
-    {"N1Damp", &N1Damp},
-    {"NxDamp", &NxDamp},
-    {"N1", &N1},
-    {"Nx", &Nx},
-    {"Stage", &Stage},
-    {"CurY", &CurY},
-    {"NextY", &NextY},
-    {"StartY", &StartY},
-    {"PlotLeft", &PlotLeft},
-    {"PlotTop", &PlotTop},
-    {"PlotMid", &PlotMid},
-    {"PlotRight", &PlotRight},
-    {"PlotBottom", &PlotBottom},
-};
 
 // The quantities that InitVars sets, with their start values.
 bool IsStartedByInitVars(const char* name) {
@@ -91,23 +30,24 @@ class QuantitiesTest : public QObject {
 
   private slots:
     // Runs first, before anything has written a quantity.
-    void everyQuantityIsZeroAtProgramStart();
-    void initVarsSetsTheStartValuesAndNothingElse();
+    void every_quantity_is_zero_at_program_start();
+    void init_vars_sets_the_start_values_and_nothing_else();
 };
 
-void QuantitiesTest::everyQuantityIsZeroAtProgramStart() {
-    QCOMPARE(std::size(Reals) + std::size(Integers) + 2, size_t{50});
+void QuantitiesTest::every_quantity_is_zero_at_program_start() {
+    QCOMPARE(std::size(Reals) + std::size(Integers) + std::size(Texts), size_t{50});
     for (const RealQuantity& q : Reals) {
         QVERIFY2(std::bit_cast<uint64_t>(*q.value) == 0, q.name);
     }
     for (const IntegerQuantity& q : Integers) {
         QVERIFY2(*q.value == 0, q.name);
     }
-    QVERIFY(NumText.empty());
-    QVERIFY(NumText2.empty());
+    for (const TextQuantity& q : Texts) {
+        QVERIFY2(q.value->empty(), q.name);
+    }
 }
 
-void QuantitiesTest::initVarsSetsTheStartValuesAndNothingElse() {
+void QuantitiesTest::init_vars_sets_the_start_values_and_nothing_else() {
     const double realMark = -777.25;
     const int32_t integerMark = -777;
     for (const RealQuantity& q : Reals) {

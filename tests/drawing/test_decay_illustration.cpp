@@ -8,14 +8,6 @@
 
 Q_DECLARE_METATYPE(TColor)
 
-namespace {
-
-QString Hex(TColor colour) {
-    return QString("%1").arg(colour, 6, 16, QChar('0'));
-}
-
-} // namespace
-
 class DecayIllustrationTest : public QObject {
     Q_OBJECT
 

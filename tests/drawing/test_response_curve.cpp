@@ -1,5 +1,6 @@
 // The response curve: its points for the three dampings, the zero line and period mark,
 // the clean plot each curve starts from, and the faults of scales that do not work.
+#include "FaultKind.h"
 #include "PlotWindow.h"
 
 #include "calibration/Quavindo_Header.h"
@@ -7,10 +8,6 @@
 #include <QTest>
 
 namespace {
-
-QString Hex(TColor colour) {
-    return QString("%1").arg(colour, 6, 16, QChar('0'));
-}
 
 // The first pixel where two pictures differ, or an empty string.
 QString FirstDifference(const QImage& expected, const QImage& actual) {
@@ -176,21 +173,21 @@ class ResponseCurveTest : public QObject {
     void scales_that_do_not_work_fault_data() {
         QTest::addColumn<double>("frequency");
         QTest::addColumn<double>("period");
-        QTest::addColumn<QString>("fault");
+        QTest::addColumn<FaultKind>("fault");
         QTest::addColumn<bool>("cleared");
         QTest::newRow("zero scale (700 s period) divides by zero at the first point")
-            << 1.0 / 700 << 700.0 << "EZeroDivide" << true;
+            << 1.0 / 700 << 700.0 << FaultKind::ZeroDivide << true;
         QTest::newRow("zero frequency is 0 / 0 at the first point")
-            << 0.0 << 0.0 << "EInvalidOp" << true;
+            << 0.0 << 0.0 << FaultKind::InvalidOp << true;
         QTest::newRow("scale beyond 32 bits (10 MHz) before the clearing")
-            << 1e7 << 1e-7 << "EInvalidOp" << false;
+            << 1e7 << 1e-7 << FaultKind::InvalidOp << false;
         QTest::newRow("angular frequency beyond the double range before the clearing")
-            << 1e308 << 1e-308 << "EOverflow" << false;
+            << 1e308 << 1e-308 << FaultKind::Overflow << false;
     }
     void scales_that_do_not_work_fault() {
         QFETCH(double, frequency);
         QFETCH(double, period);
-        QFETCH(QString, fault);
+        QFETCH(FaultKind, fault);
         QFETCH(bool, cleared);
         fs = frequency;
         Ts = period;

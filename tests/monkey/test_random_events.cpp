@@ -1,9 +1,11 @@
 // Random user events on the real window, seeded and bounded, with the window's
 // invariants checked after every event.
 //
-//   test_random_events [--events N] [--seed S] [Qt Test options]
+//   monkey_random_events [--events N] [--seed S] [Qt Test options]
 //
-// The default run is a few thousand events; raise the count for a long run.
+// The default run is a few thousand events; raise the count for a long run. Qt Test ends
+// a test function after 300 s; a long run, above all under the sanitizers, needs
+// QTEST_FUNCTION_TIMEOUT (in milliseconds) set higher.
 
 #include "WindowDriver.h"
 

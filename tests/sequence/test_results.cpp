@@ -145,7 +145,7 @@ class ResultsTest : public QObject {
     void clicking_the_checked_buttons_does_nothing() {
         Calibrate();
         DampChoice = 0.5; // would be set back to 0.707 if the handler ran
-        w->GsLabel->setText("marker");
+        w->GsLabel->SetCaption("marker");
         const QImage before = w->DampImage->Canvas()->Bitmap().copy();
         driver->Click(w->D07RadioButton);
         driver->Click(w->ParallelRadioButton);

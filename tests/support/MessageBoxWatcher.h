@@ -1,6 +1,10 @@
 // Closes every modal message box as a user would (a click on its OK button) and records
 // what it said, so that a test fails on an unexpected box instead of hanging on it.
+// Starting or clearing the watcher also drops the offscreen platform's size-hint warning
+// that every box gives (see OffscreenWarnings.h).
 #pragma once
+
+#include "OffscreenWarnings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +18,7 @@
 class MessageBoxWatcher : public QObject {
   public:
     MessageBoxWatcher() {
+        DropSizeHintWarnings();
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { CloseOpenBox(); });
         timer_.start();
@@ -27,6 +32,7 @@ class MessageBoxWatcher : public QObject {
     const QList<QMessageBox::StandardButtons>& Buttons() const { return buttons_; }
     int Count() const { return int(texts_.size()); }
     void Clear() {
+        DropSizeHintWarnings();
         texts_.clear();
         titles_.clear();
         icons_.clear();

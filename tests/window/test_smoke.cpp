@@ -192,9 +192,12 @@ class SmokeTest : public QObject {
 
   private slots:
     void initTestCase() {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (xvfb.isEmpty())
+            QSKIP("no X server (Xvfb) installed");
         // Xvfb picks a free display and writes its number to the given descriptor, which
         // is its standard output here, once it accepts clients.
-        xserver.start("Xvfb",
+        xserver.start(xvfb,
                       {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
         QVERIFY2(xserver.waitForStarted(kTimeoutMs), qPrintable(xserver.errorString()));
         QByteArray number;

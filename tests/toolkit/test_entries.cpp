@@ -93,7 +93,7 @@ class SpinFixture {
     ChangeLog log;
 };
 
-class TestToolkitEntries : public QObject {
+class EntriesTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -102,7 +102,7 @@ class TestToolkitEntries : public QObject {
 
     // Edit boxes
 
-    void programWriteRunsHandlerOnceBeforeItReturns() {
+    void program_write_runs_handler_once_before_it_returns() {
         EditFixture f;
         f.edit.SetText("12.5");
         QCOMPARE(f.log.texts, QStringList{"12.5"});
@@ -110,7 +110,7 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.log.texts, (QStringList{"12.5", ""}));
     }
 
-    void writingUnchangedTextRunsNothing() {
+    void writing_unchanged_text_runs_nothing() {
         EditFixture f;
         f.edit.SetText("");
         f.edit.SetText("7");
@@ -118,7 +118,7 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.log.texts, QStringList{"7"});
     }
 
-    void writingColourEnabledOrVisibleRunsNothing() {
+    void writing_colour_enabled_or_visible_runs_nothing() {
         EditFixture f;
         f.edit.SetColor(clRed);
         f.edit.SetEnabled(false);
@@ -128,7 +128,7 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.log.Runs(), 0);
     }
 
-    void typingRunsHandlerOncePerChange() {
+    void typing_runs_handler_once_per_change() {
         EditFixture f;
         QVERIFY(ShowActive(f.window));
         QTest::keyClicks(&f.edit, "1e4");
@@ -136,7 +136,7 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.log.texts, (QStringList{"1", "1e", "1e4", "1e"}));
     }
 
-    void retypingTheSelectedTextRunsNothing() {
+    void retyping_the_selected_text_runs_nothing() {
         EditFixture f;
         QVERIFY(ShowActive(f.window));
         f.edit.SetText("5");
@@ -146,7 +146,7 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.log.texts, QStringList{"5"});
     }
 
-    void typingAfterProgramWriteComparesWithWrittenText() {
+    void typing_after_program_write_compares_with_written_text() {
         EditFixture f;
         QVERIFY(ShowActive(f.window));
         f.edit.SetText("4");
@@ -156,14 +156,14 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.log.texts, (QStringList{"4", "42"}));
     }
 
-    void textIsReadAndWrittenAsLatin1() {
+    void text_is_read_and_written_as_latin1() {
         EditFixture f;
         f.edit.SetText("kg*m\xB2");
         QCOMPARE(f.edit.text(), QStringLiteral("kg*m\u00B2"));
         QCOMPARE(f.edit.Text(), std::string("kg*m\xB2"));
     }
 
-    void colouredBoxKeepsUsualBackgroundWhenDisabled() {
+    void coloured_box_keeps_usual_background_when_disabled() {
         EditFixture f;
         f.edit.SetColor(clRed);
         QCOMPARE(f.edit.Color(), clRed);
@@ -177,7 +177,7 @@ class TestToolkitEntries : public QObject {
 
     // Spin boxes
 
-    void typedValueOutsideRangeStaysUntilFocusLeaves() {
+    void typed_value_outside_range_stays_until_focus_leaves() {
         SpinFixture f;
         QVERIFY(f.Focus());
         f.Type("15");
@@ -190,7 +190,7 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.log.texts, (QStringList{"15", "9"}));
     }
 
-    void emptiedBoxReadsMinValueAndIsWrittenBackOnLeaving() {
+    void emptied_box_reads_min_value_and_is_written_back_on_leaving() {
         SpinFixture f;
         QVERIFY(f.Focus());
         f.Type("4");
@@ -201,7 +201,7 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.log.texts, (QStringList{"4", "", "1"}));
     }
 
-    void leavingBoxWithValueInRangeRunsNothing() {
+    void leaving_box_with_value_in_range_runs_nothing() {
         SpinFixture f;
         QVERIFY(f.Focus());
         f.Type("7");
@@ -209,7 +209,7 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.log.texts, QStringList{"7"});
     }
 
-    void switchingToAnotherWindowKeepsTypedText() {
+    void switching_to_another_window_keeps_typed_text() {
         SpinFixture f;
         QVERIFY(f.Focus());
         f.Type("15");
@@ -219,7 +219,7 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.log.texts, QStringList{"15"});
     }
 
-    void valueReadsTextAsIntegerOrMinValue_data() {
+    void value_reads_text_as_integer_or_min_value_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("value");
         QTest::newRow("in range") << "5" << 5;
@@ -235,7 +235,7 @@ class TestToolkitEntries : public QObject {
         QTest::newRow("beyond 32 bits gives minimum") << "2147483648" << 1;
         QTest::newRow("far beyond 32 bits gives minimum") << "99999999999" << 1;
     }
-    void valueReadsTextAsIntegerOrMinValue() {
+    void value_reads_text_as_integer_or_min_value() {
         QFETCH(QString, typed);
         QFETCH(int, value);
         SpinFixture f;
@@ -245,7 +245,7 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.spin.Value(), value);
     }
 
-    void typingAdmitsOnlyDigitsSignsAndDecimalPoint_data() {
+    void typing_admits_only_digits_signs_and_decimal_point_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::newRow("letters are refused") << "1a2b"
@@ -259,7 +259,7 @@ class TestToolkitEntries : public QObject {
         QTest::newRow("signs are admitted") << "+-2"
                                             << "+-2";
     }
-    void typingAdmitsOnlyDigitsSignsAndDecimalPoint() {
+    void typing_admits_only_digits_signs_and_decimal_point() {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         SpinFixture f;
@@ -268,7 +268,7 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.spin.text(), shown);
     }
 
-    void upAndDownStepByOneWithinRange_data() {
+    void up_and_down_step_by_one_within_range_data() {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("shown");
@@ -309,7 +309,7 @@ class TestToolkitEntries : public QObject {
                                                    << "wheel"
                                                    << "5";
     }
-    void upAndDownStepByOneWithinRange() {
+    void up_and_down_step_by_one_within_range() {
         QFETCH(QString, start);
         QFETCH(QString, input);
         QFETCH(QString, shown);
@@ -344,13 +344,13 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.log.texts, expectedRuns);
     }
 
-    void stepAtEndOfIntegerRangeDoesNotOverflow_data() {
+    void step_at_end_of_integer_range_does_not_overflow_data() {
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("key");
         QTest::newRow("up at largest integer") << kInt32Max << int(Qt::Key_Up);
         QTest::newRow("down at smallest integer") << kInt32Min << int(Qt::Key_Down);
     }
-    void stepAtEndOfIntegerRangeDoesNotOverflow() {
+    void step_at_end_of_integer_range_does_not_overflow() {
         QFETCH(int, start);
         QFETCH(int, key);
         SpinFixture f;
@@ -364,7 +364,7 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.log.Runs(), 0);
     }
 
-    void setValueLimitsToRangeAndRunsHandlerOnlyWhenTextChanges_data() {
+    void set_value_limits_to_range_and_runs_handler_only_when_text_changes_data() {
         QTest::addColumn<int>("minValue");
         QTest::addColumn<int>("maxValue");
         QTest::addColumn<int>("start");
@@ -383,7 +383,7 @@ class TestToolkitEntries : public QObject {
         QTest::newRow("smallest integer")
             << kInt32Min << kInt32Max << 0 << kInt32Min << "-2147483648";
     }
-    void setValueLimitsToRangeAndRunsHandlerOnlyWhenTextChanges() {
+    void set_value_limits_to_range_and_runs_handler_only_when_text_changes() {
         QFETCH(int, minValue);
         QFETCH(int, maxValue);
         QFETCH(int, start);
@@ -403,7 +403,7 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.log.texts, expectedRuns);
     }
 
-    void settingMinValueKeepsTextAndRunsNothing() {
+    void setting_min_value_keeps_text_and_runs_nothing() {
         SpinFixture f;
         f.spin.SetValue(5);
         f.log.texts.clear();
@@ -414,7 +414,7 @@ class TestToolkitEntries : public QObject {
         QCOMPARE(f.log.Runs(), 0);
     }
 
-    void failingHandlerOfTypedTextIsReportedOnce() {
+    void failing_handler_of_typed_text_is_reported_once() {
         SpinFixture f;
         f.spin.OnChange = [](TObject*) { throw std::runtime_error("Integer overflow"); };
         QVERIFY(f.Focus());
@@ -427,5 +427,5 @@ class TestToolkitEntries : public QObject {
     MessageBoxWatcher boxes_;
 };
 
-QTEST_MAIN(TestToolkitEntries)
-#include "test_toolkit_entries.moc"
+QTEST_MAIN(EntriesTest)
+#include "test_entries.moc"

@@ -24,7 +24,7 @@ class RadioFixture {
         after.setGeometry(0, 130, 80, 24);
         for (int i = 0; i < 3; ++i) {
             buttons[i] = new TRadioButton(&group);
-            buttons[i]->setText(QStringLiteral("Button %1").arg(i));
+            buttons[i]->SetCaption("Button " + std::to_string(i));
             buttons[i]->setGeometry(8, 4 + 28 * i, 120, 20);
         }
         QWidget::setTabOrder(&before, buttons[0]);
@@ -49,7 +49,7 @@ class RadioFixture {
     std::array<int, 3> clicks{};
 };
 
-class TestToolkitButtons : public QObject {
+class ButtonsTest : public QObject {
     Q_OBJECT
 
     using Clicks = std::array<int, 3>;
@@ -60,7 +60,7 @@ class TestToolkitButtons : public QObject {
 
     // Radio buttons
 
-    void programCheckRunsHandlerOnlyWhenButtonBecomesChecked() {
+    void program_check_runs_handler_only_when_button_becomes_checked() {
         RadioFixture f;
         f.buttons[1]->SetChecked(true);
         QCOMPARE(f.Clicks(), (Clicks{0, 1, 0}));
@@ -69,7 +69,7 @@ class TestToolkitButtons : public QObject {
         QCOMPARE(f.Clicks(), (Clicks{0, 1, 0}));
     }
 
-    void userClickOnUncheckedButtonRunsItsHandlerOnly() {
+    void user_click_on_unchecked_button_runs_its_handler_only() {
         RadioFixture f;
         QVERIFY(ShowActive(f.window));
         QTest::mouseClick(f.buttons[2], Qt::LeftButton, {}, QPoint(6, 10));
@@ -77,7 +77,7 @@ class TestToolkitButtons : public QObject {
         QCOMPARE(f.Clicks(), (Clicks{0, 0, 1}));
     }
 
-    void clickOnCheckedButtonRunsNothing() {
+    void click_on_checked_button_runs_nothing() {
         RadioFixture f;
         QVERIFY(ShowActive(f.window));
         QTest::mouseClick(f.buttons[0], Qt::LeftButton, {}, QPoint(6, 10));
@@ -85,7 +85,7 @@ class TestToolkitButtons : public QObject {
         QCOMPARE(f.Clicks(), (Clicks{0, 0, 0}));
     }
 
-    void arrowKeyMovesCheckAndRunsHandlerOfNewButton() {
+    void arrow_key_moves_check_and_runs_handler_of_new_button() {
         RadioFixture f;
         QVERIFY(ShowActive(f.window));
         f.buttons[0]->setFocus();
@@ -95,7 +95,7 @@ class TestToolkitButtons : public QObject {
         QCOMPARE(f.Clicks(), (Clicks{0, 1, 0}));
     }
 
-    void onlyCheckedButtonIsTabStopAndTabStopFollowsCheck() {
+    void only_checked_button_is_tab_stop_and_tab_stop_follows_check() {
         RadioFixture f;
         QVERIFY(ShowActive(f.window));
         auto tabTargets = [&] {
@@ -116,7 +116,7 @@ class TestToolkitButtons : public QObject {
         QCOMPARE(tabTargets(), (QList<QWidget*>{f.buttons[1], &f.after}));
     }
 
-    void failingClickHandlerIsReportedOnce() {
+    void failing_click_handler_is_reported_once() {
         RadioFixture f;
         f.buttons[1]->OnClick = [](TObject*) { throw std::runtime_error("Cannot open file"); };
         QVERIFY(ShowActive(f.window));
@@ -128,7 +128,7 @@ class TestToolkitButtons : public QObject {
 
     // Panel
 
-    void panelRunsHandlerForLeftClickInsideWhileVisible_data() {
+    void panel_runs_handler_for_left_click_inside_while_visible_data() {
         QTest::addColumn<bool>("visible");
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("releaseOutside");
@@ -138,7 +138,7 @@ class TestToolkitButtons : public QObject {
         QTest::newRow("release outside runs nothing") << true << int(Qt::LeftButton) << true << 0;
         QTest::newRow("hidden panel runs nothing") << false << int(Qt::LeftButton) << false << 0;
     }
-    void panelRunsHandlerForLeftClickInsideWhileVisible() {
+    void panel_runs_handler_for_left_click_inside_while_visible() {
         QFETCH(bool, visible);
         QFETCH(int, button);
         QFETCH(bool, releaseOutside);
@@ -161,7 +161,7 @@ class TestToolkitButtons : public QObject {
         QCOMPARE(clicks, runs);
     }
 
-    void writingPanelCaptionColourOrVisibilityRunsNothing() {
+    void writing_panel_caption_colour_or_visibility_runs_nothing() {
         QWidget window;
         TPanel panel(&window);
         int clicks = 0;
@@ -174,7 +174,7 @@ class TestToolkitButtons : public QObject {
         QCOMPARE(clicks, 0);
     }
 
-    void panelShowsItsColourBehindCentredCaption() {
+    void panel_shows_its_colour_behind_centred_caption() {
         QWidget window;
         TPanel panel(&window);
         panel.setGeometry(0, 0, 89, 25);
@@ -192,7 +192,7 @@ class TestToolkitButtons : public QObject {
 
     // Group boxes
 
-    void disabledGroupBoxKeepsClicksAndKeysFromItsControls() {
+    void disabled_group_box_keeps_clicks_and_keys_from_its_controls() {
         QWidget window;
         window.resize(220, 120);
         TGroupBox group(&window);
@@ -232,5 +232,5 @@ class TestToolkitButtons : public QObject {
     MessageBoxWatcher boxes_;
 };
 
-QTEST_MAIN(TestToolkitButtons)
-#include "test_toolkit_buttons.moc"
+QTEST_MAIN(ButtonsTest)
+#include "test_buttons.moc"

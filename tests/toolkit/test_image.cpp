@@ -41,7 +41,7 @@ QString LoadFailure(TImage& image, const QString& fileName, const QString& built
 
 } // namespace
 
-class TestToolkitImage : public QObject {
+class ImageTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -56,7 +56,7 @@ class TestToolkitImage : public QObject {
         pictures_.reset();
     }
 
-    void canvasBitmapGetsControlSizeAtFirstAccess() {
+    void canvas_bitmap_gets_control_size_at_first_access() {
         QWidget window;
         TImage image(&window);
         image.resize(40, 30);
@@ -67,7 +67,7 @@ class TestToolkitImage : public QObject {
         QCOMPARE(canvas->Pixel(39, 29), clWhite);
     }
 
-    void canvasBitmapIsPaintedUnscaledFromTopLeft() {
+    void canvas_bitmap_is_painted_unscaled_from_top_left() {
         QWidget window;
         TImage image(&window);
         image.resize(30, 20);
@@ -81,7 +81,7 @@ class TestToolkitImage : public QObject {
         QCOMPARE(shot.pixelColor(4, 2), QColor(Qt::white));
     }
 
-    void validJpegLoadsAndReplacesShownPicture() {
+    void valid_jpeg_loads_and_replaces_shown_picture() {
         QWidget window;
         TImage image(&window);
         image.resize(30, 20);
@@ -103,7 +103,7 @@ class TestToolkitImage : public QObject {
 
     // Files of every kind that is no picture, for a control of 30 x 20 (so a size limit of
     // 120 x 80 pixels). Each is refused with its own cause, and nothing is shown after it.
-    void failedLoadNamesFullPathAndCauseAndShowsNoPicture_data() {
+    void failed_load_names_full_path_and_cause_and_shows_no_picture_data() {
         using namespace PictureFiles;
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("bytes");
@@ -156,7 +156,7 @@ class TestToolkitImage : public QObject {
         QTest::newRow("complete but without a frame")
             << "corrupt.jpg" << CorruptJpeg() << cannotRead + "The picture data is corrupt";
     }
-    void failedLoadNamesFullPathAndCauseAndShowsNoPicture() {
+    void failed_load_names_full_path_and_cause_and_shows_no_picture() {
         QFETCH(QString, fileName);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
@@ -184,7 +184,7 @@ class TestToolkitImage : public QObject {
     }
 
     // What a careful reader of the file must not refuse.
-    void completePicturesWithinTheLimitsLoad_data() {
+    void complete_pictures_within_the_limits_load_data() {
         using namespace PictureFiles;
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("size");
@@ -194,7 +194,7 @@ class TestToolkitImage : public QObject {
         QTest::newRow("100 empty scans")
             << ProgressiveJpegWithEmptyScans(QSize(16, 16), 100) << QSize(16, 16);
     }
-    void completePicturesWithinTheLimitsLoad() {
+    void complete_pictures_within_the_limits_load() {
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, size);
         QVERIFY(PictureFiles::WritePictureFile("picture.jpg", bytes));
@@ -206,7 +206,7 @@ class TestToolkitImage : public QObject {
     }
 
     // The program's own copy stands in only where no file of the name exists.
-    void builtInPictureOnlyWhenNoFileOfTheNameExists() {
+    void built_in_picture_only_when_no_file_of_the_name_exists() {
         QTemporaryDir resourceFolder;
         const QString builtInPath = resourceFolder.filePath("built-in.jpg");
         QVERIFY(PictureFiles::WritePictureFile(builtInPath,
@@ -237,5 +237,5 @@ class TestToolkitImage : public QObject {
     QString previousDir_;
 };
 
-QTEST_MAIN(TestToolkitImage)
-#include "test_toolkit_image.moc"
+QTEST_MAIN(ImageTest)
+#include "test_image.moc"

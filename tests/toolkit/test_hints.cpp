@@ -61,14 +61,14 @@ class HintFixture {
     TLabel bareLabel;
 };
 
-class TestToolkitHints : public QObject {
+class HintsTest : public QObject {
     Q_OBJECT
 
   private slots:
     void init() { boxes_.Clear(); }
     void cleanup() { QCOMPARE(boxes_.Texts(), QStringList()); }
 
-    void startTextStaysUntilPointerRestsOnControlWithHint() {
+    void start_text_stays_until_pointer_rests_on_control_with_hint() {
         HintFixture f;
         QVERIFY(f.Show());
         f.RestOn(f.bareLabel);
@@ -77,7 +77,7 @@ class TestToolkitHints : public QObject {
         QCOMPARE(f.Shown(), QStringLiteral(" First used Amplitude Maximum"));
     }
 
-    void controlWithoutHintShowsNearestParentHint() {
+    void control_without_hint_shows_nearest_parent_hint() {
         HintFixture f;
         QVERIFY(f.Show());
         f.RestOn(f.innerLabel);
@@ -90,7 +90,7 @@ class TestToolkitHints : public QObject {
         QCOMPARE(f.Shown(), QStringLiteral(" Parent hint"));
     }
 
-    void movingFromHintedControlToControlWithoutHintEmptiesBar() {
+    void moving_from_hinted_control_to_control_without_hint_empties_bar() {
         HintFixture f;
         QVERIFY(f.Show());
         f.RestOn(f.tooltipEdit);
@@ -99,7 +99,7 @@ class TestToolkitHints : public QObject {
         QCOMPARE(f.Shown(), QString());
     }
 
-    void hintIsNotUpdatedWhileModalBoxIsOpen() {
+    void hint_is_not_updated_while_modal_box_is_open() {
         HintFixture f;
         QVERIFY(f.Show());
         f.RestOn(f.tooltipEdit);
@@ -115,7 +115,7 @@ class TestToolkitHints : public QObject {
         QCOMPARE(f.Shown(), QStringLiteral(" First used Amplitude Maximum"));
     }
 
-    void onlyControlsMarkedAsTooltipsShowHintInPopup_data() {
+    void only_controls_marked_as_tooltips_show_hint_in_popup_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("popup");
         QTest::newRow("marked edit box shows its hint") << "tooltip"
@@ -125,7 +125,7 @@ class TestToolkitHints : public QObject {
         QTest::newRow("unmarked spin box shows none") << "spin"
                                                       << "";
     }
-    void onlyControlsMarkedAsTooltipsShowHintInPopup() {
+    void only_controls_marked_as_tooltips_show_hint_in_popup() {
         QFETCH(QString, control);
         QFETCH(QString, popup);
         HintFixture f;
@@ -146,5 +146,5 @@ class TestToolkitHints : public QObject {
     MessageBoxWatcher boxes_;
 };
 
-QTEST_MAIN(TestToolkitHints)
-#include "test_toolkit_hints.moc"
+QTEST_MAIN(HintsTest)
+#include "test_hints.moc"

@@ -11,20 +11,20 @@
 
 #include <stdexcept>
 
-class TestToolkitApplication : public QObject {
+class ApplicationTest : public QObject {
     Q_OBJECT
 
   private slots:
     void init() { boxes_.Clear(); }
     void cleanup() { QCOMPARE(boxes_.Texts(), QStringList()); }
 
-    void instanceIsCreatedOnFirstUseAndStaysTheSame() {
+    void instance_is_created_on_first_use_and_stays_the_same() {
         TApplication* first = &TApplication::Instance();
         QCOMPARE(&TApplication::Instance(), first);
         QCOMPARE(first->parent(), qApp);
     }
 
-    void messageGetsFullStopOnlyAfterCharacterAboveFullStop_data() {
+    void message_gets_full_stop_only_after_character_above_full_stop_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
         QTest::newRow("letter gets a full stop") << "Floating point overflow"
@@ -44,7 +44,7 @@ class TestToolkitApplication : public QObject {
         QTest::newRow("empty message stays empty") << ""
                                                    << "";
     }
-    void messageGetsFullStopOnlyAfterCharacterAboveFullStop() {
+    void message_gets_full_stop_only_after_character_above_full_stop() {
         QFETCH(QString, message);
         QFETCH(QString, shown);
         TApplication::Instance().HandleUserEvent(
@@ -53,18 +53,18 @@ class TestToolkitApplication : public QObject {
         boxes_.Clear();
     }
 
-    void failureIsShownInOneBoxTitledWithTheProgramName() {
+    void failure_is_shown_in_one_box_titled_with_the_program_name() {
         const int shownBefore = TApplication::Instance().ShownErrors();
         TApplication::Instance().HandleUserEvent(
             [&] { throw std::overflow_error("Floating point overflow"); });
         QCOMPARE(boxes_.Count(), 1);
-        QCOMPARE(boxes_.Titles().front(), QStringLiteral("test_toolkit_application"));
+        QCOMPARE(boxes_.Titles().front(), QStringLiteral("toolkit_application"));
         QCOMPARE(boxes_.Texts().front(), QStringLiteral("Floating point overflow."));
         QCOMPARE(TApplication::Instance().ShownErrors(), shownBefore + 1);
         boxes_.Clear();
     }
 
-    void boxHasCriticalIconAndOneOkButton() {
+    void box_has_critical_icon_and_one_ok_button() {
         TApplication::Instance().HandleUserEvent([] { throw std::runtime_error("x"); });
         QCOMPARE(boxes_.Count(), 1);
         QCOMPARE(boxes_.Icons().front(), QMessageBox::Critical);
@@ -72,7 +72,7 @@ class TestToolkitApplication : public QObject {
         boxes_.Clear();
     }
 
-    void exceptionOfUnknownTypeIsReportedWithGenericMessage() {
+    void exception_of_unknown_type_is_reported_with_generic_message() {
         TApplication::Instance().HandleUserEvent([] { throw 42; });
         QCOMPARE(boxes_.Texts(), QStringList{"Unknown error."});
         boxes_.Clear();
@@ -80,7 +80,7 @@ class TestToolkitApplication : public QObject {
 
     // The outer handler writes into a second box; the second box's handler fails. The
     // failure ends both handlers and is shown once, by the guard of the keystroke.
-    void failureInNestedProgramWriteEndsOuterHandlerAndIsShownOnce() {
+    void failure_in_nested_program_write_ends_outer_handler_and_is_shown_once() {
         QWidget window;
         TEdit outer(&window);
         TEdit inner(&window);
@@ -101,12 +101,12 @@ class TestToolkitApplication : public QObject {
         QCOMPARE(outerFinished, 0);
         QCOMPARE(inner.Text(), std::string("written"));
         QCOMPARE(boxes_.Texts(), QStringList{"Invalid floating point operation."});
-        QCOMPARE(boxes_.Titles(), QStringList{"test_toolkit_application"});
+        QCOMPARE(boxes_.Titles(), QStringList{"toolkit_application"});
         boxes_.Clear();
     }
 
     // A failure inside the real event loop is reported there and the loop keeps running.
-    void eventLoopGoesOnAfterReportedFailure() {
+    void event_loop_goes_on_after_reported_failure() {
         QWidget window;
         TEdit edit(&window);
         QVERIFY(ShowActive(window));
@@ -126,7 +126,7 @@ class TestToolkitApplication : public QObject {
         boxes_.Clear();
     }
 
-    void failureInCreationHandlerIsReportedAndWindowCanStillBeShown() {
+    void failure_in_creation_handler_is_reported_and_window_can_still_be_shown() {
         TForm form;
         bool started = false;
         form.OnCreate = [&](TObject* sender) {
@@ -142,7 +142,7 @@ class TestToolkitApplication : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
 
-    void creationHandlerRunsOnceWhenItSucceeds() {
+    void creation_handler_runs_once_when_it_succeeds() {
         TForm form;
         int runs = 0;
         form.OnCreate = [&](TObject*) { ++runs; };
@@ -154,5 +154,5 @@ class TestToolkitApplication : public QObject {
     MessageBoxWatcher boxes_;
 };
 
-QTEST_MAIN(TestToolkitApplication)
-#include "test_toolkit_application.moc"
+QTEST_MAIN(ApplicationTest)
+#include "test_application.moc"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "MessageBoxWatcher.h"
+#include "Quantities.h"
 
-#include "calibration/Quavindo_Header.h"
 #include "toolkit/Types.h"
 #include "window/Quavindo1.h"
 
@@ -15,18 +15,6 @@
 #include <QTest>
 
 #include <memory>
-
-// Every quantity back to its value at program start, as for a new run of the program.
-inline void ResetQuantities() {
-    ExtremumCount = PlotY = MarkerOffset = TempInt = SlopeSign = ValCode = 0;
-    NumText.clear();
-    NumText2.clear();
-    ParsedValue = Ks = L0 = ms = Rs = Rd = 0;
-    Gs = Ds0 = DsRd = fs = Ts = Rd05 = Rd07 = Rd1 = Gs05 = Gs07 = Gs1 = 0;
-    A1 = Ax = Tx = A1Open = AxOpen = TxOpen = A1Damp = AxDamp = TxDamp = DampChoice = 0;
-    N1Open = NxOpen = N1Damp = NxDamp = N1 = Nx = Stage = 0;
-    CurY = NextY = StartY = PlotLeft = PlotTop = PlotMid = PlotRight = PlotBottom = 0;
-}
 
 class WindowDriver {
   public:

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class LeakCheckTest : public QObject {
+class ScriptedCalibrationTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -54,5 +54,5 @@ class LeakCheckTest : public QObject {
     }
 };
 
-QTEST_MAIN(LeakCheckTest)
-#include "test_leak_check.moc"
+QTEST_MAIN(ScriptedCalibrationTest)
+#include "test_scripted_calibration.moc"

@@ -31,11 +31,11 @@ int CountOf(const TCanvas& canvas, TColor color) {
 
 } // namespace
 
-class TestToolkitCanvas : public QObject {
+class CanvasTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void newCanvasIsWhiteWithWhiteBrushBlackSolidPenAndSmallFont() {
+    void new_canvas_is_white_with_white_brush_black_solid_pen_and_small_font() {
         TCanvas canvas(20, 10);
         QCOMPARE(CountOf(canvas, clWhite), 200);
         QCOMPARE(canvas.Brush.Color, clWhite);
@@ -45,7 +45,7 @@ class TestToolkitCanvas : public QObject {
         QVERIFY(!canvas.CurrentFont().bold());
     }
 
-    void lineLeavesOutItsEndPixel_data() {
+    void line_leaves_out_its_end_pixel_data() {
         QTest::addColumn<QPoint>("from");
         QTest::addColumn<QPoint>("to");
         QTest::newRow("horizontal to the right") << QPoint(2, 5) << QPoint(12, 5);
@@ -58,7 +58,7 @@ class TestToolkitCanvas : public QObject {
         QTest::newRow("lead-in stroke of the plot") << QPoint(5, 18) << QPoint(25, 1);
         QTest::newRow("one pixel long") << QPoint(6, 6) << QPoint(7, 6);
     }
-    void lineLeavesOutItsEndPixel() {
+    void line_leaves_out_its_end_pixel() {
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
         TCanvas canvas(30, 20);
@@ -85,14 +85,14 @@ class TestToolkitCanvas : public QObject {
         }
     }
 
-    void lineToCurrentPositionDrawsNothing() {
+    void line_to_current_position_draws_nothing() {
         TCanvas canvas(10, 10);
         canvas.MoveTo(4, 4);
         canvas.LineTo(4, 4);
         QCOMPARE(CountOf(canvas, clWhite), 100);
     }
 
-    void clearPenDrawsNothingButMovesThePen() {
+    void clear_pen_draws_nothing_but_moves_the_pen() {
         TCanvas canvas(10, 10);
         canvas.Pen.Style = TPenStyle::psClear;
         canvas.MoveTo(0, 0);
@@ -101,7 +101,7 @@ class TestToolkitCanvas : public QObject {
         QCOMPARE(CountOf(canvas, clWhite), 100);
     }
 
-    void consecutiveLinesJoinWithoutGapOrOverlap() {
+    void consecutive_lines_join_without_gap_or_overlap() {
         TCanvas canvas(20, 20);
         canvas.MoveTo(2, 2);
         canvas.LineTo(10, 2);
@@ -111,7 +111,7 @@ class TestToolkitCanvas : public QObject {
         QCOMPARE(canvas.Pixel(10, 10), clWhite);
     }
 
-    void rectangleOutlinesColumnsX1ToX2MinusOneAndFillsInside() {
+    void rectangle_outlines_columns_x1_to_x2_minus_one_and_fills_inside() {
         TCanvas canvas(12, 12);
         canvas.Pen.Color = clRed;
         canvas.Brush.Color = clBlue;
@@ -128,7 +128,7 @@ class TestToolkitCanvas : public QObject {
             }
     }
 
-    void fillRectCoversColumnsX1ToX2MinusOneWithTheBrushOnly_data() {
+    void fill_rect_covers_columns_x1_to_x2_minus_one_with_the_brush_only_data() {
         QTest::addColumn<QRect>("corners"); // x1, y1 as the top left, x2, y2 as the bottom right
         QTest::addColumn<QRect>("filled");
         QTest::newRow("inside") << QRect(QPoint(2, 3), QPoint(7, 9)) << QRect(2, 3, 5, 6);
@@ -137,7 +137,7 @@ class TestToolkitCanvas : public QObject {
             << QRect(QPoint(kIntMin, -5), QPoint(kIntMax, 40)) << QRect(0, 0, 12, 12);
         QTest::newRow("empty") << QRect(QPoint(4, 4), QPoint(4, 9)) << QRect();
     }
-    void fillRectCoversColumnsX1ToX2MinusOneWithTheBrushOnly() {
+    void fill_rect_covers_columns_x1_to_x2_minus_one_with_the_brush_only() {
         QFETCH(QRect, corners);
         QFETCH(QRect, filled);
         TCanvas canvas(12, 12);
@@ -164,7 +164,7 @@ class TestToolkitCanvas : public QObject {
         QCOMPARE(canvas.Pixel(3, 11), clBlack);
     }
 
-    void floodFillStopsAtBorderColourAndKeepsIt() {
+    void flood_fill_stops_at_border_colour_and_keeps_it() {
         TCanvas canvas(20, 20);
         canvas.Rectangle(4, 4, 14, 12); // black outline, white inside
         canvas.Brush.Color = clRed;
@@ -177,7 +177,7 @@ class TestToolkitCanvas : public QObject {
         QCOMPARE(canvas.PenPos(), QPoint(0, 0));
     }
 
-    void floodFillCrossesOtherColoursUpToTheBorder() {
+    void flood_fill_crosses_other_colours_up_to_the_border() {
         TCanvas canvas(20, 20);
         canvas.Pen.Color = clRed;
         canvas.Rectangle(0, 0, 20, 20);
@@ -190,7 +190,7 @@ class TestToolkitCanvas : public QObject {
         QCOMPARE(CountOf(canvas, clBlue), 0);
     }
 
-    void floodFillWithBrushOfTheAreasOwnColourEnds() {
+    void flood_fill_with_brush_of_the_areas_own_colour_ends() {
         TCanvas canvas(50, 40);
         canvas.MoveTo(0, 20);
         canvas.LineTo(50, 20);
@@ -199,14 +199,14 @@ class TestToolkitCanvas : public QObject {
         QCOMPARE(CountOf(canvas, clBlack), 50);
     }
 
-    void floodFillOnBorderColourOrOutsidePaintsNothing_data() {
+    void flood_fill_on_border_colour_or_outside_paints_nothing_data() {
         QTest::addColumn<QPoint>("seed");
         QTest::newRow("seed of the border colour") << QPoint(5, 5);
         QTest::newRow("seed left of the bitmap") << QPoint(-1, 3);
         QTest::newRow("seed below the bitmap") << QPoint(3, 10);
         QTest::newRow("seed far outside") << QPoint(kIntMin, kIntMax);
     }
-    void floodFillOnBorderColourOrOutsidePaintsNothing() {
+    void flood_fill_on_border_colour_or_outside_paints_nothing() {
         QFETCH(QPoint, seed);
         TCanvas canvas(10, 10);
         canvas.MoveTo(0, 5);
@@ -216,7 +216,7 @@ class TestToolkitCanvas : public QObject {
         QCOMPARE(CountOf(canvas, clRed), 0);
     }
 
-    void floodFillDoesNotStepToDiagonalNeighbours() {
+    void flood_fill_does_not_step_to_diagonal_neighbours() {
         TCanvas canvas(10, 10);
         canvas.MoveTo(0, 0);
         canvas.LineTo(10, 10); // the diagonal x == y
@@ -228,7 +228,7 @@ class TestToolkitCanvas : public QObject {
 
     // A winding path a million pixels long: a fill that recursed per pixel would run out
     // of stack here.
-    void floodFillFollowsLongWindingPath() {
+    void flood_fill_follows_long_winding_path() {
         const int size = 1000;
         TCanvas canvas(size, size);
         for (int x = 1; x < size; x += 2) {
@@ -242,7 +242,7 @@ class TestToolkitCanvas : public QObject {
         QCOMPARE(CountOf(canvas, clBlue), size * size - border);
     }
 
-    void drawingFarOutsideIsClipped() {
+    void drawing_far_outside_is_clipped() {
         TCanvas canvas(16, 12);
         canvas.MoveTo(kIntMin, kIntMin);
         canvas.LineTo(kIntMax, kIntMax);
@@ -264,7 +264,7 @@ class TestToolkitCanvas : public QObject {
         QCOMPARE(CountOf(canvas, clBlue), 0);
     }
 
-    void rectangleAndTextFarOutsideAreClipped() {
+    void rectangle_and_text_far_outside_are_clipped() {
         TCanvas canvas(16, 12);
         canvas.Brush.Color = clYellow;
         canvas.Rectangle(kIntMin, kIntMin, kIntMax, kIntMax);
@@ -278,7 +278,7 @@ class TestToolkitCanvas : public QObject {
         QCOMPARE(CountOf(canvas, clYellow), 16 * 12);
     }
 
-    void textFillsBoxOfItsAdvanceAndFontHeightAndMovesPen() {
+    void text_fills_box_of_its_advance_and_font_height_and_moves_pen() {
         TCanvas canvas(60, 40);
         canvas.Brush.Color = clYellow;
         canvas.Font.Color = clBlue;
@@ -305,14 +305,14 @@ class TestToolkitCanvas : public QObject {
         QCOMPARE(insideColours, (QSet<TColor>{clYellow, clBlue}));
     }
 
-    void boldFontDrawsWiderText() {
+    void bold_font_draws_wider_text() {
         TCanvas canvas(10, 10);
         const int regular = canvas.TextWidth("Ts Ts Ts");
         canvas.Font.Style = TFontStyle::Bold;
         QVERIFY(canvas.TextWidth("Ts Ts Ts") > regular);
     }
 
-    void changeIsReportedAfterDrawingButNotAfterMove() {
+    void change_is_reported_after_drawing_but_not_after_move() {
         TCanvas canvas(10, 10);
         int changes = 0;
         canvas.OnChange = [&] { ++changes; };
@@ -327,5 +327,5 @@ class TestToolkitCanvas : public QObject {
     }
 };
 
-QTEST_MAIN(TestToolkitCanvas)
-#include "test_toolkit_canvas.moc"
+QTEST_MAIN(CanvasTest)
+#include "test_canvas.moc"

@@ -22,7 +22,7 @@ constexpr Panel RestartYellow{"Restart", clYellow, true};
 
 } // namespace
 
-class SequenceTest : public QObject {
+class StagesTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<WindowDriver> driver;
@@ -342,5 +342,5 @@ class SequenceTest : public QObject {
     }
 };
 
-QTEST_MAIN(SequenceTest)
-#include "test_sequence.moc"
+QTEST_MAIN(StagesTest)
+#include "test_stages.moc"

@@ -1,9 +1,9 @@
 // A fresh main window for each drawing test, and ways to read its plot bitmap.
 #pragma once
 
+#include "Colours.h"
 #include "MessageBoxWatcher.h"
 
-#include "calibration/FloatFault.h"
 #include "toolkit/TCanvas.h"
 #include "window/Quavindo1.h"
 
@@ -12,7 +12,6 @@
 #include <QRect>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,26 +31,6 @@ class PlotWindow {
     MessageBoxWatcher boxes_;
     std::unique_ptr<TQuavindoForm> form_;
 };
-
-inline TColor ColourAt(const QImage& image, int x, int y) {
-    return image.pixel(x, y) & 0xFFFFFF;
-}
-
-// The kind of arithmetic fault that `action` raises, or "none".
-inline QString FaultOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EZeroDivide&) {
-        return "EZeroDivide";
-    } catch (const EInvalidOp&) {
-        return "EInvalidOp";
-    } catch (const EOverflow&) {
-        return "EOverflow";
-    } catch (const std::exception& other) {
-        return QString("other: ") + other.what();
-    }
-    return "none";
-}
 
 // Whether any pixel of `area` has the colour.
 inline bool AnyPixel(TCanvas& canvas, const QRect& area, TColor colour) {
@@ -101,8 +80,7 @@ inline QString TextMismatch(TCanvas& plot, QPoint at, const std::string& text) {
                 return QString("(%1, %2) is %3, expected %4")
                     .arg(at.x() + x)
                     .arg(at.y() + y)
-                    .arg(actual, 6, 16, QChar('0'))
-                    .arg(expected, 6, 16, QChar('0'));
+                    .arg(Hex(actual), Hex(expected));
         }
     }
     return glyphPixels > 0 ? QString() : QString("the reference text has no glyph pixels");

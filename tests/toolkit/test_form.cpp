@@ -6,6 +6,7 @@
 #include "toolkit/TForm.h"
 #include "toolkit/TGroupBox.h"
 #include "toolkit/TLabel.h"
+#include "toolkit/TPanel.h"
 #include "toolkit/TRadioButton.h"
 #include "toolkit/TStatusBar.h"
 
@@ -13,11 +14,36 @@
 #include <QFontMetrics>
 #include <QTest>
 
-class TestToolkitForm : public QObject {
+namespace {
+
+// A control's text, caption or check is written through the toolkit's own setter only:
+// the Qt setters of the same name, which would run the handlers another way, are hidden.
+template <class Control>
+concept HasQtSetText = requires(Control& control) {
+    control.setText(QString());
+};
+template <class Control>
+concept HasQtSetTitle = requires(Control& control) {
+    control.setTitle(QString());
+};
+template <class Control>
+concept HasQtSetChecked = requires(Control& control) {
+    control.setChecked(true);
+};
+
+static_assert(!HasQtSetText<TEdit> && !HasQtSetText<TLabel> && !HasQtSetText<TPanel> &&
+              !HasQtSetText<TRadioButton>);
+static_assert(!HasQtSetTitle<TGroupBox> && !HasQtSetChecked<TRadioButton>);
+// The same checks see the setters where they are not hidden.
+static_assert(HasQtSetText<QLineEdit> && HasQtSetTitle<QGroupBox> && HasQtSetChecked<QRadioButton>);
+
+} // namespace
+
+class FormTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void clientHasUsualFrameSizeBeforeShowAndFrameExactSizeAfter() {
+    void client_has_usual_frame_size_before_show_and_frame_exact_size_after() {
         TForm form;
         form.SetBounds(351, 128, 884, 592);
         QCOMPARE(form.size(), QSize(876, 565));
@@ -26,7 +52,7 @@ class TestToolkitForm : public QObject {
         QCOMPARE(form.frameGeometry(), QRect(351, 128, 884, 592));
     }
 
-    void statusBarFollowsBottomEdgeAndWidthWhileOtherControlsStay() {
+    void status_bar_follows_bottom_edge_and_width_while_other_controls_stay() {
         TForm form;
         form.SetBounds(351, 128, 884, 592);
         TStatusBar bar(&form);
@@ -47,7 +73,7 @@ class TestToolkitForm : public QObject {
     }
 
     // Labels, radio buttons and group boxes are painted on the window's colour.
-    void controlsShowTheWindowColour() {
+    void controls_show_the_window_colour() {
         TForm form;
         form.SetColor(clWhite);
         form.resize(300, 200);
@@ -59,7 +85,7 @@ class TestToolkitForm : public QObject {
         label.SetCaption("Coil");
         TRadioButton radio(&group);
         radio.setGeometry(8, 72, 150, 17);
-        radio.setText("ms [kg]");
+        radio.SetCaption("ms [kg]");
         TStatusBar bar(&form);
         bar.setGeometry(0, 179, 300, 21);
         const QImage shot = form.grab().toImage();
@@ -74,7 +100,7 @@ class TestToolkitForm : public QObject {
         QVERIFY(ToQColor(clBtnFace) != QColor(Qt::white));
     }
 
-    void layoutFacesAreReplacedBySubstitutesOfFixedPixelSize_data() {
+    void layout_faces_are_replaced_by_substitutes_of_fixed_pixel_size_data() {
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("pixelHeight");
         QTest::addColumn<bool>("bold");
@@ -86,7 +112,7 @@ class TestToolkitForm : public QObject {
             << "MS Sans Serif" << 16 << true << "Liberation Sans";
         QTest::newRow("Tahoma bold") << "Tahoma" << 15 << true << "DejaVu Sans";
     }
-    void layoutFacesAreReplacedBySubstitutesOfFixedPixelSize() {
+    void layout_faces_are_replaced_by_substitutes_of_fixed_pixel_size() {
         QFETCH(QString, face);
         QFETCH(int, pixelHeight);
         QFETCH(bool, bold);
@@ -101,7 +127,7 @@ class TestToolkitForm : public QObject {
 
     // The labels of fixed size, and two more that fit; texts of labels that size to their
     // text are not limited.
-    void layoutTextsFitTheirFixedLabelWidths_data() {
+    void layout_texts_fit_their_fixed_label_widths_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("width");
         QTest::newRow("time caption") << "Time from A1 to A2 [seconds]" << 185;
@@ -110,7 +136,7 @@ class TestToolkitForm : public QObject {
         QTest::newRow("result table heading")
             << "Damping Ds         Resistor  Rd [Ohms]          Geophone Gain  [Vs/m]" << 393;
     }
-    void layoutTextsFitTheirFixedLabelWidths() {
+    void layout_texts_fit_their_fixed_label_widths() {
         QFETCH(QString, text);
         QFETCH(int, width);
         const QFontMetrics metrics(MakeFont(MsSansSerif, 13, TFontStyle::Regular));
@@ -118,7 +144,7 @@ class TestToolkitForm : public QObject {
                  qPrintable(QString::number(metrics.horizontalAdvance(text))));
     }
 
-    void windowUsesLayoutFontByDefault() {
+    void window_uses_layout_font_by_default() {
         TForm form;
         const QFontInfo info(form.font());
         QCOMPARE(info.family(), QStringLiteral("Liberation Sans"));
@@ -126,5 +152,5 @@ class TestToolkitForm : public QObject {
     }
 };
 
-QTEST_MAIN(TestToolkitForm)
-#include "test_toolkit_form.moc"
+QTEST_MAIN(FormTest)
+#include "test_form.moc"
