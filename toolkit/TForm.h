@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class TPanel;
 class TStatusBar;
 
 class TForm : public QWidget {
@@ -30,6 +31,11 @@ class TForm : public QWidget {
     // height stays. Every other control keeps its place when the window is resized.
     void AlignBottom(TStatusBar* bar);
 
+    // Return and Enter (main and keypad key), pressed anywhere in the window while the
+    // panel shows, act as a click on it, so that the window can be worked with the
+    // keyboard alone. While the panel is hidden they do what they did before.
+    void SetReturnPanel(TPanel* panel);
+
     // Called once after the layout is built, before the window is shown.
     TNotifyEvent OnCreate;
 
@@ -37,6 +43,7 @@ class TForm : public QWidget {
     void DoCreate();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -45,8 +52,10 @@ class TForm : public QWidget {
     void FitFrame();
     QMargins FrameMargins() const;
     void RefitIfFrameChanged();
+    void ShowFocusFrame(QWidget* focused);
 
     TStatusBar* bottomBar_ = nullptr;
+    TPanel* returnPanel_ = nullptr;
     int outerLeft_ = 0;
     int outerTop_ = 0;
     int outerWidth_ = 0;

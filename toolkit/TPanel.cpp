@@ -48,6 +48,31 @@ void TPanel::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     const bool clicked = pressed_ && rect().contains(event->position().toPoint());
     pressed_ = false;
-    if (clicked && OnClick)
+    if (clicked)
+        Click();
+}
+
+namespace {
+
+// A click may disable or hide the control that had the focus, and Qt then leaves the
+// window without one. The focus goes on to the first control of the tab order that can
+// take it, so that the keyboard keeps working.
+void KeepFocusInWindow(QWidget* window) {
+    const QWidget* focused = window->focusWidget();
+    if (focused && focused->isEnabled() && focused->isVisible())
+        return;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void TPanel::Click() {
+    if (OnClick)
         TApplication::Instance().HandleUserEvent([this] { OnClick(this); });
+    KeepFocusInWindow(window());
 }

@@ -155,6 +155,7 @@ TQuavindoForm::TQuavindoForm() {
     ParamReadyPanel->SetColor(clLime);
     ParamReadyPanel->setFocusPolicy(Qt::NoFocus);
     ParamReadyPanel->SetVisible(false);
+    SetReturnPanel(ParamReadyPanel);
 
     ResultGroupBox =
         MakeGroupBox(this, "ResultGroupBox", {8, 408, 201, 97}, " Geophone Parameter ");
