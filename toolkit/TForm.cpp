@@ -24,6 +24,9 @@ TForm::TForm()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     TApplication::Instance();
+    // The window's own colours whatever the desktop's theme; message boxes, windows of
+    // their own, keep the desktop's.
+    setPalette(FormPalette());
     setFont(MakeFont(MsSansSerif, 11, TFontStyle::Regular));
     setAutoFillBackground(true);
     frameCheck_.setInterval(50);
