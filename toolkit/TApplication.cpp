@@ -92,6 +92,8 @@ void TApplication::UpdateHint() {
 
 void SetHint(QWidget* control, const QString& hint, bool showAsTooltip) {
     control->setProperty(kHintProperty, hint);
+    // A screen reader reads the hint as the control's description.
+    control->setAccessibleDescription(hint.simplified());
     if (showAsTooltip)
         control->setToolTip(hint);
 }

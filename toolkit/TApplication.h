@@ -57,7 +57,8 @@ class TApplication : public QObject {
 };
 
 // The status hint of a control, kept apart from its tooltip: only a control marked to show
-// it as a tooltip gets it as its tooltip too.
+// it as a tooltip gets it as its tooltip too. It is also the control's accessible
+// description.
 void SetHint(QWidget* control, const QString& hint, bool showAsTooltip);
 QString Hint(const QWidget* control);
 

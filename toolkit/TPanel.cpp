@@ -2,10 +2,44 @@
 
 #include "toolkit/TApplication.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPalette>
 
+namespace {
+
+// A screen reader meets the panel as a button named by its caption, and can press it.
+class AccessiblePanel : public QAccessibleWidget {
+  public:
+    explicit AccessiblePanel(TPanel* panel) : QAccessibleWidget(panel, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<TPanel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction() && widget()->isVisible())
+            static_cast<TPanel*>(widget())->Click();
+    }
+};
+
+QAccessibleInterface* PanelAccessibility(const QString& /*className*/, QObject* object) {
+    if (auto* panel = dynamic_cast<TPanel*>(object))
+        return new AccessiblePanel(panel);
+    return nullptr;
+}
+
+} // namespace
+
 TPanel::TPanel(QWidget* parent) : QLabel(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(PanelAccessibility);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
     setAlignment(Qt::AlignCenter);
@@ -18,7 +52,12 @@ std::string TPanel::Caption() const {
 }
 
 void TPanel::SetCaption(const std::string& caption) {
-    setText(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
+    const QString text = QString::fromLatin1(caption.data(), qsizetype(caption.size()));
+    if (text == this->text())
+        return;
+    setText(text);
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TPanel::SetColor(TColor color) {

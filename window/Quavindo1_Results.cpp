@@ -84,6 +84,9 @@ void TQuavindoForm::PlotParams() {
                 row.gainLabel->SetCaption("n/a");
         }
         ResistorImage->LoadPicture("coil.jpg");
+        ResistorImage->setAccessibleDescription(
+            QStringLiteral("Circuit of the damping resistor parallel to the signal coil, which "
+                           "reduces the geophone gain"));
     } else {
         // The second application keeps the full generator constant at the output.
         NumText = GsLabel->Caption();
@@ -93,6 +96,9 @@ void TQuavindoForm::PlotParams() {
                 row.gainLabel->SetCaption("n/a");
         }
         ResistorImage->LoadPicture("opv.jpg");
+        ResistorImage->setAccessibleDescription(
+            QStringLiteral("Circuit of the Velkarn application of the damping resistor, which "
+                           "keeps the full geophone gain"));
     }
 }
 
