@@ -269,7 +269,9 @@ class SequenceTest : public QObject {
 
         driver->ClickPanel();
         QCOMPARE(driver->boxes().Count(), 1);
-        QCOMPARE(driver->boxes().Texts().first(), QString("Invalid floating point operation."));
+        QCOMPARE(driver->boxes().Texts().first(),
+                 QString("Invalid floating point operation.\nThe damped record shows less damping "
+                         "than the open-coil record: are the two records swapped?"));
         driver->boxes().Clear();
         QCOMPARE(Stage, 2);
         QCOMPARE(Gs, oldGs);
@@ -296,7 +298,9 @@ class SequenceTest : public QObject {
         driver->ClickPanel();
         driver->ClickPanel();
         QCOMPARE(driver->boxes().Count(), 1);
-        QCOMPARE(driver->boxes().Texts().first(), QString("Floating point division by zero."));
+        QCOMPARE(driver->boxes().Texts().first(),
+                 QString("Floating point division by zero.\nThe maxima numbers of a record are "
+                         "equal."));
         driver->boxes().Clear();
         QCOMPARE(Ts, oldTs);
         QVERIFY(ResultsHidden());

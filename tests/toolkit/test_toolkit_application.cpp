@@ -64,6 +64,30 @@ class TestToolkitApplication : public QObject {
         boxes_.Clear();
     }
 
+    // The full stop goes after the failure's own message; the cause follows on its own line
+    // as it stands, a question mark included.
+    void explainedFailureShowsItsCauseOnTheNextLine_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("question") << "Invalid floating point operation"
+                                  << "Swapped?"
+                                  << "Invalid floating point operation.\nSwapped?";
+        QTest::newRow("statement") << "Floating point division by zero"
+                                   << "Both equal."
+                                   << "Floating point division by zero.\nBoth equal.";
+    }
+    void explainedFailureShowsItsCauseOnTheNextLine() {
+        QFETCH(QString, message);
+        QFETCH(QString, cause);
+        QFETCH(QString, shown);
+        TApplication::Instance().HandleUserEvent(
+            [&] { throw EExplained(message.toStdString(), cause.toStdString()); });
+        QCOMPARE(boxes_.Texts(), QStringList{shown});
+        QCOMPARE(boxes_.Titles(), QStringList{"test_toolkit_application"});
+        boxes_.Clear();
+    }
+
     void boxHasCriticalIconAndOneOkButton() {
         TApplication::Instance().HandleUserEvent([] { throw std::runtime_error("x"); });
         QCOMPARE(boxes_.Count(), 1);
