@@ -299,6 +299,8 @@ TQuavindoForm::TQuavindoForm() {
     ParallelRadioButton->OnClick = [this](TObject* Sender) { ParallelRadioButtonClick(Sender); };
     VelkarnRadioButton->OnClick = [this](TObject* Sender) { VelkarnRadioButtonClick(Sender); };
 
+    AddCopyCommands();
+
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     DoCreate();
 }

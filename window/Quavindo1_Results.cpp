@@ -60,7 +60,8 @@ void SelectDamping(TQuavindoForm& form, int chosen) {
 
 // Writes every result label, then loads the picture of the chosen application. The gain
 // labels come before the picture, so that a picture that cannot be loaded leaves no gain
-// of an earlier calibration beside the new resistors.
+// of an earlier calibration beside the new resistors. Once every label is written the
+// results can be copied, also when the picture then fails.
 void TQuavindoForm::PlotParams() {
     ShowNumber(GsLabel, Gs);
     // PlotDamp draws with fs, so it must be computed before any curve is drawn.
@@ -83,6 +84,7 @@ void TQuavindoForm::PlotParams() {
             else
                 row.gainLabel->SetCaption("n/a");
         }
+        KeepResults();
         ResistorImage->LoadPicture("coil.jpg");
         ResistorImage->setAccessibleDescription(
             QStringLiteral("Circuit of the damping resistor parallel to the signal coil, which "
@@ -95,6 +97,7 @@ void TQuavindoForm::PlotParams() {
             if (!(row.resistor >= LeastResistorSecondApplication))
                 row.gainLabel->SetCaption("n/a");
         }
+        KeepResults();
         ResistorImage->LoadPicture("opv.jpg");
         ResistorImage->setAccessibleDescription(
             QStringLiteral("Circuit of the Velkarn application of the damping resistor, which "

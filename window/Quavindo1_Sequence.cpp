@@ -78,6 +78,7 @@ void AcceptDampedRecord(TQuavindoForm& form) {
     NxDamp = Nx;
     TxDamp = Tx;
     form.DampGroupBox->SetEnabled(false);
+    form.ForgetResults();
     ExplainingFaults(CalcParams);
     ShowResults(form, true);
     form.PlotParams();
