@@ -94,8 +94,9 @@ class KeyboardTest : public QObject {
         QCOMPARE(w->GsLabel->text(), QString(" 245.521"));
         QCOMPARE(w->ParamReadyPanel->text(), QString("Restart"));
 
-        // In stage 2 the focus is on a result button; Return still restarts.
-        TabTo(w->D07RadioButton);
+        // In stage 2 the focus has gone on to the checked damping button; Return still
+        // restarts.
+        QCOMPARE(Focused(), w->D07RadioButton);
         Press(Qt::Key_Down);
         QCOMPARE(DampChoice, 1.0);
         Press(Qt::Key_Return);
