@@ -31,8 +31,15 @@ TForm::TForm()
     setAutoFillBackground(true);
     frameCheck_.setInterval(50);
     QObject::connect(&frameCheck_, &QTimer::timeout, this, [this] { RefitIfFrameChanged(); });
-    QObject::connect(qApp, &QApplication::focusChanged, this,
-                     [this](QWidget*, QWidget* now) { ShowFocusFrame(now); });
+    focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, this,
+                                   [this](QWidget*, QWidget* now) { ShowFocusFrame(now); });
+}
+
+// Destroying the controls moves the focus; by then this part of the window is gone.
+TForm::~TForm() {
+    QObject::disconnect(focusWatch_);
+    if (returnPanel_)
+        qApp->removeEventFilter(this);
 }
 
 void TForm::SetColor(TColor color) {

@@ -15,6 +15,7 @@ class TForm : public QWidget {
     // A sizeable window with a close box but no minimise or maximise button, in the
     // layout's font (MS Sans Serif, 11 px). Creates the application object if needed.
     TForm();
+    ~TForm() override;
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
@@ -56,6 +57,7 @@ class TForm : public QWidget {
 
     TStatusBar* bottomBar_ = nullptr;
     TPanel* returnPanel_ = nullptr;
+    QMetaObject::Connection focusWatch_;
     int outerLeft_ = 0;
     int outerTop_ = 0;
     int outerWidth_ = 0;
