@@ -126,6 +126,28 @@ class CopyTest : public QObject {
         QCOMPARE(w->A1Edit->text(), QString("300"));
     }
 
+    void pendulum_copies_its_moment_length_and_derived_mass() {
+        driver->Click(w->PendulumRadioButton);
+        driver->Type(w->KsEdit, "2");
+        driver->Type(w->L0Edit, "0.5");
+        driver->Type(w->RsEdit, "5500");
+        driver->Type(w->A1Edit, "100");
+        driver->Type(w->AxEdit, "20");
+        driver->Spin(w->AxSpinEdit, 1);
+        driver->Type(w->TxEdit, "1");
+        driver->ClickPanel();
+        driver->TypeKnownDampedRecord();
+        driver->ClickPanel();
+        QCOMPARE(Stage, 2);
+        PressCopy(w->D07RadioButton);
+        QCOMPARE(Value("Instrument"), QString("pendulum"));
+        QCOMPARE(Value("Inertial moment Ks [kg*m²]"), QString("2.000"));
+        QCOMPARE(Value("Reduced pendulum length l [m]"), QString("0.500"));
+        QCOMPARE(Value("Seismic mass ms = Ks / l² [kg]"), QString("8.000"));
+        QCOMPARE(Value("Seismic mass ms [kg]"), QString("<missing>"));
+        QCOMPARE(Value("Generator constant Gs [Vs/m]"), w->GsLabel->text().trimmed());
+    }
+
     void context_menu_of_a_result_group_copies() {
         driver->TypeKnownCalibration();
         MarkClipboard();
