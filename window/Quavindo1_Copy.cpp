@@ -91,9 +91,14 @@ void TQuavindoForm::ForgetResults() {
 
 void TQuavindoForm::KeepResults() {
     computationFailed_ = false;
+    // Showing the results again for the other resistor application keeps the date of the
+    // computation.
+    const QString date =
+        keptResults_.empty()
+            ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+            : keptResults_.front().second;
     Rows rows;
-    rows.emplace_back(QStringLiteral("Date"),
-                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    rows.emplace_back(QStringLiteral("Date"), date);
     if (PendulumRadioButton->Checked()) {
         rows.emplace_back(QStringLiteral("Instrument"), QStringLiteral("pendulum"));
         rows.emplace_back(QStringLiteral("Inertial moment Ks [kg*m²]"), Shown(Ks));
