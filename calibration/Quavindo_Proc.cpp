@@ -7,6 +7,7 @@
 #include "calibration/Quavindo_Proc.h"
 
 #include "calibration/Extended.h"
+#include "calibration/FaultCause.h"
 #include "calibration/FloatFault.h"
 #include "calibration/Quavindo_Header.h"
 
@@ -352,15 +353,18 @@ std::string IntToText(int32_t value, int width) {
 
 void CalcParams() {
     TempInt = NumberDifference(NxOpen, N1Open);
+    CalcStep = TCalcStep::OpenDamping;
     Ds0 = DecayDamping(A1Open, AxOpen, TempInt);
 
     // Successive maxima are half a period apart, so TxOpen spans |TempInt| half periods
     // of the damped swing; the natural period is the damped one times √(1 − Ds0²).
+    CalcStep = TCalcStep::Period;
     const Extended root = Sqrt(Extended(1) - Extended(Ds0) * Ds0);
     const Extended halfPeriods = Abs(Extended(TempInt));
     Ts = ToDouble(root * ((Extended(2) * TxOpen) / halfPeriods));
 
     TempInt = NumberDifference(NxDamp, N1Damp);
+    CalcStep = TCalcStep::DampedDamping;
     DsRd = DecayDamping(A1Damp, AxDamp, TempInt);
 
     CalcGenerator();
@@ -368,14 +372,21 @@ void CalcParams() {
 
 void CalcGenerator() {
     // The resistance Rs + Rd across the coil adds Gs² Ts / (4π ms (Rs + Rd)) to Ds0.
+    CalcStep = TCalcStep::GeneratorConstant;
     const Extended g = ((((Extended(DsRd) - Ds0) * 4) * Pi) / Ts) * ms;
     Gs = ToDouble(Sqrt(g * (Extended(Rs) + Rd)));
 
+    CalcStep = TCalcStep::Resistor05;
     Rd05 = CalcRd(Damping05);
+    CalcStep = TCalcStep::Gain05;
     Gs05 = ParallelGain(Rd05);
+    CalcStep = TCalcStep::Resistor07;
     Rd07 = CalcRd(Damping707);
+    CalcStep = TCalcStep::Gain07;
     Gs07 = ParallelGain(Rd07);
+    CalcStep = TCalcStep::Resistor1;
     Rd1 = CalcRd(Damping1);
+    CalcStep = TCalcStep::Gain1;
     Gs1 = ParallelGain(Rd1);
 }
 
@@ -389,9 +400,11 @@ double CalcRd(double D) {
 }
 
 void CalcFrequency() {
+    CalcStep = TCalcStep::Frequency;
     fs = ToDouble(Extended(1.0) / Ts);
 }
 
 void CalcPendulumMass() {
+    CalcStep = TCalcStep::PendulumMass;
     ms = ToDouble(Extended(Ks) / (Extended(L0) * L0));
 }

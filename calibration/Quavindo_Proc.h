@@ -27,6 +27,8 @@ std::string IntToText(int32_t value, int width);
 // Computes Ds0, Ts, DsRd, Gs and the three damping resistors with their gains from the two
 // saved records; TempInt is left holding NxDamp - N1Damp. An arithmetic fault throws at the
 // failing step; the quantity being computed and the later ones keep their previous values.
+// Each step is noted in CalcStep (FaultCause.h) as it begins, here and in CalcGenerator,
+// CalcFrequency and CalcPendulumMass.
 void CalcParams();
 
 // The second half of CalcParams: Gs, then Rd05, Gs05, Rd07, Gs07, Rd1, Gs1 from Ds0, DsRd,

@@ -12,6 +12,8 @@
 #include "calibration/Quavindo_Header.h"
 #include "calibration/Quavindo_Proc.h"
 
+#include <string>
+
 namespace {
 
 // Value of the illustration's damped sine at index k, in pixels, upward positive:
@@ -58,6 +60,11 @@ void MarkTurningPoint(TCanvas* canvas, int32_t i) {
     // pixels right of the marker line.
     canvas->TextOut(i + 12, PlotY + PlotMid - MarkerOffset, "A" + NumText);
     canvas->MoveTo(PlotLeft + i, PlotY + PlotMid);
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
 }
 
 } // namespace
@@ -117,6 +124,9 @@ void TQuavindoForm::PlotDampFig() {
     canvas->LineTo(PlotLeft + 20, PlotTop + 5);
     canvas->LineTo(PlotLeft + 30, PlotBottom - 5);
     canvas->LineTo(PlotLeft + TempInt, StartY);
+    DampImage->setAccessibleDescription(
+        QStringLiteral("Illustration of a free decay: the turning points of the swing are "
+                       "numbered A1, A2, A3 and so on, as the maxima are counted"));
 }
 
 void TQuavindoForm::PlotDamp(double D) {
@@ -156,4 +166,7 @@ void TQuavindoForm::PlotDamp(double D) {
     canvas->MoveTo(MarkX, PlotMid);
     canvas->LineTo(MarkX, PlotMid + 30);
     canvas->TextOut(MarkX, PlotMid + 30, "Ts");
+    DampImage->setAccessibleDescription(QString::fromStdString(
+        "Free decay of the calibrated instrument for damping " + Trimmed(RealToText(D)) +
+        ", natural period Ts " + Trimmed(RealToText(Ts)) + " seconds"));
 }

@@ -64,8 +64,7 @@ void TApplication::Report(const std::exception* error) noexcept {
 void TApplication::ShowException(const std::exception& error) {
     ++shownErrors_;
     const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    QMessageBox box(QMessageBox::Critical, title, MessageText(QString::fromUtf8(error.what())),
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, title, MessageText(error), QMessageBox::Ok);
     box.exec();
 }
 
@@ -73,6 +72,13 @@ QString TApplication::MessageText(const QString& message) {
     if (!message.isEmpty() && message.back() > u'.')
         return message + u'.';
     return message;
+}
+
+QString TApplication::MessageText(const std::exception& error) {
+    QString text = MessageText(QString::fromUtf8(error.what()));
+    if (const auto* explained = dynamic_cast<const EExplained*>(&error))
+        text += u'\n' + QString::fromUtf8(explained->Cause());
+    return text;
 }
 
 void TApplication::SetHintBar(TStatusBar* bar) {
@@ -92,6 +98,8 @@ void TApplication::UpdateHint() {
 
 void SetHint(QWidget* control, const QString& hint, bool showAsTooltip) {
     control->setProperty(kHintProperty, hint);
+    // A screen reader reads the hint as the control's description.
+    control->setAccessibleDescription(hint.simplified());
     if (showAsTooltip)
         control->setToolTip(hint);
 }

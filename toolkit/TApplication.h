@@ -8,9 +8,23 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 class QWidget;
 class TStatusBar;
+
+// A failure together with one sentence that names its cause in the user's terms. The box
+// shows the failure's own message, with its full stop, and the cause on the next line.
+class EExplained : public std::runtime_error {
+  public:
+    EExplained(const std::string& message, std::string cause)
+        : std::runtime_error(message), cause_(std::move(cause)) {}
+    const std::string& Cause() const { return cause_; }
+
+  private:
+    std::string cause_;
+};
 
 class TApplication : public QObject {
     Q_OBJECT
@@ -31,6 +45,8 @@ class TApplication : public QObject {
 
     // The text that ShowException shows for a message.
     static QString MessageText(const QString& message);
+    // The text shown for a failure: its message text, and the cause of an EExplained.
+    static QString MessageText(const std::exception& error);
 
     // The status bar that shows hints: the hint of the control under the pointer (or of
     // its nearest parent with one) whenever the event loop is about to wait. The bar keeps
@@ -57,7 +73,8 @@ class TApplication : public QObject {
 };
 
 // The status hint of a control, kept apart from its tooltip: only a control marked to show
-// it as a tooltip gets it as its tooltip too.
+// it as a tooltip gets it as its tooltip too. It is also the control's accessible
+// description.
 void SetHint(QWidget* control, const QString& hint, bool showAsTooltip);
 QString Hint(const QWidget* control);
 

@@ -1,8 +1,11 @@
 #include "toolkit/TForm.h"
 
 #include "toolkit/TApplication.h"
+#include "toolkit/TPanel.h"
 #include "toolkit/TStatusBar.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -21,10 +24,22 @@ TForm::TForm()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     TApplication::Instance();
+    // The window's own colours whatever the desktop's theme; message boxes, windows of
+    // their own, keep the desktop's.
+    setPalette(FormPalette());
     setFont(MakeFont(MsSansSerif, 11, TFontStyle::Regular));
     setAutoFillBackground(true);
     frameCheck_.setInterval(50);
     QObject::connect(&frameCheck_, &QTimer::timeout, this, [this] { RefitIfFrameChanged(); });
+    focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, this,
+                                   [this](QWidget*, QWidget* now) { ShowFocusFrame(now); });
+}
+
+// Destroying the controls moves the focus; by then this part of the window is gone.
+TForm::~TForm() {
+    QObject::disconnect(focusWatch_);
+    if (returnPanel_)
+        qApp->removeEventFilter(this);
 }
 
 void TForm::SetColor(TColor color) {
@@ -39,6 +54,9 @@ void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
     outerWidth_ = outerWidth;
     outerHeight_ = outerHeight;
     move(left, top);
+    // Never smaller than the designed client area: shrinking the window must not hide a
+    // control or let the status bar cover one.
+    setMinimumSize(outerWidth - kUsualFrameWidth, outerHeight - kUsualFrameHeight);
     if (isVisible()) {
         FitFrame();
         return;
@@ -50,6 +68,38 @@ void TForm::SetBounds(int left, int top, int outerWidth, int outerHeight) {
 void TForm::AlignBottom(TStatusBar* bar) {
     bottomBar_ = bar;
     PlaceBottomBar();
+}
+
+void TForm::SetReturnPanel(TPanel* panel) {
+    if (!returnPanel_)
+        qApp->installEventFilter(this);
+    returnPanel_ = panel;
+}
+
+// The key goes to whichever control has the focus; it is taken here, before that control
+// sees it, whenever the control lies in this window and the panel shows.
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !returnPanel_ || !returnPanel_->isVisible())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat())
+        return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    returnPanel_->Click();
+    return true;
+}
+
+// Qt's styles draw the focus frame only after the focus was moved by the keyboard; this
+// window shows it always, from the first control that has the focus at start on.
+void TForm::ShowFocusFrame(QWidget* focused) {
+    if (!focused || focused->window() != this || testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    focused->update();
 }
 
 void TForm::DoCreate() {

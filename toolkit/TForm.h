@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class TPanel;
 class TStatusBar;
 
 class TForm : public QWidget {
@@ -14,6 +15,7 @@ class TForm : public QWidget {
     // A sizeable window with a close box but no minimise or maximise button, in the
     // layout's font (MS Sans Serif, 11 px). Creates the application object if needed.
     TForm();
+    ~TForm() override;
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
@@ -30,6 +32,11 @@ class TForm : public QWidget {
     // height stays. Every other control keeps its place when the window is resized.
     void AlignBottom(TStatusBar* bar);
 
+    // Return and Enter (main and keypad key), pressed anywhere in the window while the
+    // panel shows, act as a click on it, so that the window can be worked with the
+    // keyboard alone. While the panel is hidden they do what they did before.
+    void SetReturnPanel(TPanel* panel);
+
     // Called once after the layout is built, before the window is shown.
     TNotifyEvent OnCreate;
 
@@ -37,6 +44,7 @@ class TForm : public QWidget {
     void DoCreate();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -45,8 +53,11 @@ class TForm : public QWidget {
     void FitFrame();
     QMargins FrameMargins() const;
     void RefitIfFrameChanged();
+    void ShowFocusFrame(QWidget* focused);
 
     TStatusBar* bottomBar_ = nullptr;
+    TPanel* returnPanel_ = nullptr;
+    QMetaObject::Connection focusWatch_;
     int outerLeft_ = 0;
     int outerTop_ = 0;
     int outerWidth_ = 0;

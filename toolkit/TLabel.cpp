@@ -28,6 +28,26 @@ std::string TLabel::Caption() const {
 
 void TLabel::SetCaption(const std::string& caption) {
     QLabel::setText(FromLatin1(caption));
+    UpdateAccessibleTexts();
+}
+
+void TLabel::SetFocusControl(QWidget* control) {
+    focusControl_ = control;
+    UpdateAccessibleTexts();
+}
+
+void TLabel::SetMeaning(const QString& meaning) {
+    hasMeaning_ = true;
+    setAccessibleName(meaning);
+    UpdateAccessibleTexts();
+}
+
+// Texts are announced without the blanks that align them on the screen.
+void TLabel::UpdateAccessibleTexts() {
+    if (focusControl_)
+        focusControl_->setAccessibleName(text().simplified());
+    if (hasMeaning_)
+        setAccessibleDescription(text().simplified());
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {

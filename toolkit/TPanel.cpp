@@ -2,10 +2,44 @@
 
 #include "toolkit/TApplication.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPalette>
 
+namespace {
+
+// A screen reader meets the panel as a button named by its caption, and can press it.
+class AccessiblePanel : public QAccessibleWidget {
+  public:
+    explicit AccessiblePanel(TPanel* panel) : QAccessibleWidget(panel, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<TPanel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction() && widget()->isVisible())
+            static_cast<TPanel*>(widget())->Click();
+    }
+};
+
+QAccessibleInterface* PanelAccessibility(const QString& /*className*/, QObject* object) {
+    if (auto* panel = dynamic_cast<TPanel*>(object))
+        return new AccessiblePanel(panel);
+    return nullptr;
+}
+
+} // namespace
+
 TPanel::TPanel(QWidget* parent) : QLabel(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(PanelAccessibility);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
     setAlignment(Qt::AlignCenter);
@@ -18,7 +52,12 @@ std::string TPanel::Caption() const {
 }
 
 void TPanel::SetCaption(const std::string& caption) {
-    QLabel::setText(FromLatin1(caption));
+    const QString text = FromLatin1(caption);
+    if (text == this->text())
+        return;
+    QLabel::setText(text);
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TPanel::SetColor(TColor color) {
@@ -48,6 +87,31 @@ void TPanel::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     const bool clicked = pressed_ && rect().contains(event->position().toPoint());
     pressed_ = false;
-    if (clicked && OnClick)
+    if (clicked)
+        Click();
+}
+
+namespace {
+
+// A click may disable or hide the control that had the focus, and Qt then leaves the
+// window without one. The focus goes on to the first control of the tab order that can
+// take it, so that the keyboard keeps working.
+void KeepFocusInWindow(QWidget* window) {
+    const QWidget* focused = window->focusWidget();
+    if (focused && focused->isEnabled() && focused->isVisible())
+        return;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void TPanel::Click() {
+    if (OnClick)
         TApplication::Instance().HandleUserEvent([this] { OnClick(this); });
+    KeepFocusInWindow(window());
 }

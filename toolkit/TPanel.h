@@ -22,6 +22,9 @@ class TPanel : public QLabel {
 
     TNotifyEvent OnClick;
 
+    // A click by the user: runs OnClick under the application's failure guard.
+    void Click();
+
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -35,10 +35,47 @@ std::string ToLatin1(const QString& text) {
     return text.toLatin1().toStdString();
 }
 
+QPalette FormPalette() {
+    struct RoleColour {
+        QPalette::ColorRole role;
+        QRgb enabled;
+        QRgb disabled;
+    };
+    static const RoleColour kColours[] = {
+        {QPalette::WindowText, 0x000000, 0x6D6D6D},
+        {QPalette::Button, 0xF0F0F0, 0xF0F0F0},
+        {QPalette::Light, 0xFFFFFF, 0xFFFFFF},
+        {QPalette::Midlight, 0xE3E3E3, 0xE3E3E3},
+        {QPalette::Dark, 0xA0A0A0, 0xA0A0A0},
+        {QPalette::Mid, 0xC8C8C8, 0xC8C8C8},
+        {QPalette::Text, 0x000000, 0x6D6D6D},
+        {QPalette::BrightText, 0xFFFFFF, 0xFFFFFF},
+        {QPalette::ButtonText, 0x000000, 0x6D6D6D},
+        {QPalette::Base, 0xFFFFFF, 0xF0F0F0},
+        {QPalette::Window, 0xF0F0F0, 0xF0F0F0},
+        {QPalette::Shadow, 0x696969, 0x696969},
+        {QPalette::Highlight, 0x0078D7, 0xCCCCCC},
+        {QPalette::HighlightedText, 0xFFFFFF, 0x6D6D6D},
+        {QPalette::Link, 0x0066CC, 0x6D6D6D},
+        {QPalette::LinkVisited, 0x800080, 0x6D6D6D},
+        {QPalette::AlternateBase, 0xF6F6F6, 0xF6F6F6},
+        {QPalette::ToolTipBase, 0xFFFFE1, 0xFFFFE1},
+        {QPalette::ToolTipText, 0x000000, 0x000000},
+        {QPalette::PlaceholderText, 0x6D6D6D, 0x6D6D6D},
+    };
+    QPalette palette;
+    for (const RoleColour& entry : kColours) {
+        palette.setColor(QPalette::Active, entry.role, QColor(entry.enabled));
+        palette.setColor(QPalette::Inactive, entry.role, QColor(entry.enabled));
+        palette.setColor(QPalette::Disabled, entry.role, QColor(entry.disabled));
+    }
+    return palette;
+}
+
 QColor ToQColor(TColor color) {
     if ((color & clSystemColor) == 0)
         return QColor(int((color >> 16) & 0xFF), int((color >> 8) & 0xFF), int(color & 0xFF));
-    const QPalette palette = QGuiApplication::palette();
+    static const QPalette palette = FormPalette();
     switch (color) {
     case clWindow:
         return palette.color(QPalette::Active, QPalette::Base);

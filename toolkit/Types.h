@@ -37,12 +37,20 @@ inline constexpr TColor clBtnText = clSystemColor | 4;    // button text
 QString FromLatin1(const std::string& text);
 std::string ToLatin1(const QString& text);
 
-// The QColor that a TColor stands for on this desktop.
+// The QColor that a TColor stands for. System colours come from FormPalette(), so that a
+// dark desktop theme does not put light text on the window's own light colours.
 QColor ToQColor(TColor color);
 // The same colour as an opaque pixel value.
 inline QRgb ToRgb(TColor color) {
     return (color & clSystemColor) == 0 ? QRgb(0xFF000000 | color) : ToQColor(color).rgb();
 }
+
+class QPalette;
+
+// The complete light palette of the program's windows, with the usual system colours of a
+// light desktop: black text on white boxes and light grey buttons, grey text when
+// disabled. Every role and colour group is set, so nothing comes from the desktop's theme.
+QPalette FormPalette();
 
 // Font styles: the toolkit uses the empty set (regular) and bold only.
 enum class TFontStyle { Regular, Bold };

@@ -153,6 +153,7 @@ TQuavindoForm::TQuavindoForm() {
     ParamReadyPanel->SetColor(clLime);
     ParamReadyPanel->setFocusPolicy(Qt::NoFocus);
     ParamReadyPanel->SetVisible(false);
+    SetReturnPanel(ParamReadyPanel);
 
     ResultGroupBox =
         MakeGroupBox(this, "ResultGroupBox", {8, 408, 201, 97}, " Geophone Parameter ");
@@ -242,6 +243,40 @@ TQuavindoForm::TQuavindoForm() {
             QStringLiteral(" Full Geophone Gain; after an invention of Dr. Velkarn  "), false);
     TApplication::Instance().SetHintBar(StatusBar);
 
+    // What a screen reader announces for each control, instead of its group's caption.
+    // The boxes under a label take the label's caption; the amplitude boxes take the
+    // numbers of their maxima (see ShowTimeCaption).
+    KsEdit->setAccessibleName(QStringLiteral("Inertial moment Ks [kg*m²]"));
+    L0Edit->setAccessibleName(QStringLiteral("Reduced pendulum length l [m]"));
+    msEdit->setAccessibleName(QStringLiteral("Seismic mass [kg]"));
+    RsLabel->SetFocusControl(RsEdit);
+    RdLabel->SetFocusControl(RdEdit);
+    TimeLabel->SetFocusControl(TxEdit);
+    A1Edit->setAccessibleName(QStringLiteral("Amplitude A1"));
+    AxEdit->setAccessibleName(QStringLiteral("Amplitude A2"));
+    A1SpinEdit->setAccessibleName(QStringLiteral("Number of the first maximum"));
+    AxSpinEdit->setAccessibleName(QStringLiteral("Number of the second maximum"));
+    PendulumRadioButton->setAccessibleName(
+        QStringLiteral("Pendulum, given by inertial moment Ks [kg*m²] and length l [m]"));
+    GeophoneRadioButton->setAccessibleName(
+        QStringLiteral("Geophone, given by seismic mass ms [kg]"));
+    D05RadioButton->setAccessibleName(QStringLiteral("Damping 0.5"));
+    D07RadioButton->setAccessibleName(QStringLiteral("Damping 0.707"));
+    D1RadioButton->setAccessibleName(QStringLiteral("Damping 1.0"));
+    ParallelRadioButton->setAccessibleName(QStringLiteral("Parallel to Signal Coil"));
+    VelkarnRadioButton->setAccessibleName(QStringLiteral("Velkarn Application"));
+    GsLabel->SetMeaning(QStringLiteral("Generator constant"));
+    fsLabel->SetMeaning(QStringLiteral("Natural frequency"));
+    Ds0Label->SetMeaning(QStringLiteral("Damping with the signal coil open"));
+    Rd05Label->SetMeaning(QStringLiteral("Damping resistor for damping 0.5"));
+    Rd07Label->SetMeaning(QStringLiteral("Damping resistor for damping 0.707"));
+    Rd1Label->SetMeaning(QStringLiteral("Damping resistor for damping 1.0"));
+    Gs05Label->SetMeaning(QStringLiteral("Geophone gain for damping 0.5"));
+    Gs07Label->SetMeaning(QStringLiteral("Geophone gain for damping 0.707"));
+    Gs1Label->SetMeaning(QStringLiteral("Geophone gain for damping 1.0"));
+    DampImage->setAccessibleName(QStringLiteral("Plot"));
+    ResistorImage->setAccessibleName(QStringLiteral("Circuit"));
+
     // Handlers, now that every property that would fire one is set.
     GeophoneRadioButton->OnClick = [this](TObject* Sender) { GeophoneRadioButtonClick(Sender); };
     PendulumRadioButton->OnClick = [this](TObject* Sender) { PendulumRadioButtonClick(Sender); };
@@ -261,6 +296,8 @@ TQuavindoForm::TQuavindoForm() {
     D1RadioButton->OnClick = [this](TObject* Sender) { D1RadioButtonClick(Sender); };
     ParallelRadioButton->OnClick = [this](TObject* Sender) { ParallelRadioButtonClick(Sender); };
     VelkarnRadioButton->OnClick = [this](TObject* Sender) { VelkarnRadioButtonClick(Sender); };
+
+    AddCopyCommands();
 
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     DoCreate();

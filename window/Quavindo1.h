@@ -23,6 +23,11 @@
 #include "toolkit/TSpinEdit.h"
 #include "toolkit/TStatusBar.h"
 
+#include <QString>
+
+#include <utility>
+#include <vector>
+
 class TQuavindoForm : public TForm {
   public:
     // Builds the whole layout without running a handler, sets QuavindoForm, then runs
@@ -101,6 +106,25 @@ class TQuavindoForm : public TForm {
     void PlotDampFig();
     void PlotDamp(double D);
     void PlotParams();
+
+    // Ctrl+Shift+C and "Copy results" in the context menu of the result groups: puts every
+    // result of the last successful computation on the clipboard, as aligned plain text
+    // and as tab-separated values. Without one it says so in the status bar.
+    void CopyResults();
+
+    // Notes the entries and results of a computation that succeeded, for CopyResults.
+    void KeepResults();
+    // Forgets them when a new computation begins.
+    void ForgetResults();
+
+  private:
+    // The shortcut and the context menu entry of CopyResults.
+    void AddCopyCommands();
+
+    // Quantity and value, one row each; empty before the first successful computation
+    // and after a failed one.
+    std::vector<std::pair<QString, QString>> keptResults_;
+    bool computationFailed_ = false;
 };
 
 // The one main window; set when its construction begins.

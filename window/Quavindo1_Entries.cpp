@@ -88,11 +88,14 @@ void TQuavindoForm::PendulumRadioButtonClick(TObject* Sender) {
 
 namespace {
 
-// Shows the two maximum numbers in the time caption and repaints the window at once.
+// Shows the two maximum numbers in the time caption and in the names a screen reader
+// gives the amplitude boxes, and repaints the window at once.
 void ShowTimeCaption(TQuavindoForm& form) {
     NumText = IntToText(N1, 0);
     NumText2 = IntToText(Nx, 0);
     form.TimeLabel->SetCaption("Time from A" + NumText + " to A" + NumText2 + " [seconds]");
+    form.A1Edit->setAccessibleName(QString::fromStdString("Amplitude A" + NumText));
+    form.AxEdit->setAccessibleName(QString::fromStdString("Amplitude A" + NumText2));
     form.repaint();
 }
 

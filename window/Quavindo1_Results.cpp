@@ -69,7 +69,8 @@ void SelectDamping(TQuavindoForm& form, int chosen) {
 // numbers, fs included, are computed before the results are shown (the measurement
 // sequence), so nothing here faults but the picture. The gain labels come before the
 // picture, so that a picture that cannot be loaded leaves no gain of an earlier
-// calibration beside the new resistors.
+// calibration beside the new resistors. Once every label is written the results can be
+// copied, also when the picture then fails.
 void TQuavindoForm::PlotParams() {
     ShowNumber(GsLabel, Gs);
     ShowNumber(fsLabel, fs);
@@ -90,7 +91,11 @@ void TQuavindoForm::PlotParams() {
             else
                 row.gainLabel->SetCaption("n/a");
         }
+        KeepResults();
         ShowCircuit(ResistorImage, "coil.jpg");
+        ResistorImage->setAccessibleDescription(
+            QStringLiteral("Circuit of the damping resistor parallel to the signal coil, which "
+                           "reduces the geophone gain"));
     } else {
         // The second application keeps the full generator constant at the output.
         NumText = GsLabel->Caption();
@@ -99,7 +104,11 @@ void TQuavindoForm::PlotParams() {
             if (!(row.resistor >= LeastResistorSecondApplication))
                 row.gainLabel->SetCaption("n/a");
         }
+        KeepResults();
         ShowCircuit(ResistorImage, "opv.jpg");
+        ResistorImage->setAccessibleDescription(
+            QStringLiteral("Circuit of the Velkarn application of the damping resistor, which "
+                           "keeps the full geophone gain"));
     }
 }
 

@@ -13,12 +13,28 @@
 
 #include "window/Quavindo1.h"
 
+#include "calibration/FaultCause.h"
+#include "calibration/FloatFault.h"
 #include "calibration/Quavindo_Header.h"
 #include "calibration/Quavindo_Proc.h"
+#include "toolkit/TApplication.h"
 
 #include <exception>
 
 namespace {
+
+// Runs a computation. An arithmetic fault whose step and entries tell its cause goes on
+// with that cause, so that the message box names it; any other fault goes on unchanged.
+template <class Computation> void ExplainingFaults(Computation compute) {
+    try {
+        compute();
+    } catch (const EMathError& fault) {
+        std::string cause = FaultCause(CalcStep);
+        if (cause.empty())
+            throw;
+        throw EExplained(fault.what(), std::move(cause));
+    }
+}
 
 // Writes a saved amplitude or time back into its box, through NumText.
 void Restore(TEdit* box, double value) {
@@ -37,7 +53,7 @@ void AcceptOpenRecord(TQuavindoForm& form) {
     // A pendulum's mass always follows its current inertial moment and length; a
     // geophone's mass is what its box holds.
     if (form.PendulumRadioButton->Checked())
-        CalcPendulumMass();
+        ExplainingFaults(CalcPendulumMass);
     A1Open = A1;
     AxOpen = Ax;
     N1Open = N1;
@@ -65,7 +81,8 @@ void AcceptDampedRecord(TQuavindoForm& form) {
     NxDamp = Nx;
     TxDamp = Tx;
     form.DampGroupBox->SetEnabled(false);
-    CalcParams();
+    form.ForgetResults();
+    ExplainingFaults(CalcParams);
     CalcFrequency();
     ShowResults(form, true);
     // A picture that cannot be shown stops nothing else: the curve is drawn, and the

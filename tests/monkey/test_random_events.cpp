@@ -8,6 +8,7 @@
 // QTEST_FUNCTION_TIMEOUT (in milliseconds) set higher.
 
 #include "WindowDriver.h"
+#include "calibration/FaultCause.h"
 
 #include "calibration/FloatFault.h"
 #include "calibration/Quavindo_Proc.h"
@@ -33,10 +34,20 @@ const char* const GoodTexts[] = {"1",    "2",   "5", "10", "0.5", "100",  "20", 
                                  "1000", "2.5", "3", "-5", "-10", "0.02", "8"};
 const char RandomChars[] = " +-0123456789.,eEax\t";
 
-// The message texts that a fault may show; anything else is a defect.
+// The message texts that a fault may show, each alone or with one of the causes on a line
+// of its own; anything else is a defect.
 bool KnownFault(const QString& text) {
-    return text == "Floating point overflow." || text == "Invalid floating point operation." ||
-           text == "Floating point division by zero.";
+    const QStringList lines = text.split(u'\n');
+    const QString& fault = lines.front();
+    if (fault != "Floating point overflow." && fault != "Invalid floating point operation." &&
+        fault != "Floating point division by zero.")
+        return false;
+    if (lines.size() == 1)
+        return true;
+    for (const TFaultCause& cause : FaultCauses())
+        if (lines.size() == 2 && lines[1] == QString::fromUtf8(cause.sentence))
+            return true;
+    return false;
 }
 
 } // namespace

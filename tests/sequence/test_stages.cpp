@@ -234,6 +234,21 @@ class StagesTest : public QObject {
         QCOMPARE(ms, 32.0);
     }
 
+    void pendulum_mass_beyond_the_range_names_its_cause_and_keeps_stage_0() {
+        driver->Click(w->PendulumRadioButton);
+        TypePendulumRecord();
+        driver->Type(w->KsEdit, "1e300");
+        driver->Type(w->L0Edit, "1e-10");
+        driver->ClickPanel();
+        QCOMPARE(driver->boxes().Count(), 1);
+        QCOMPARE(driver->boxes().Texts().first(),
+                 QString("Floating point overflow.\nThe inertial moment and the pendulum length "
+                         "give a seismic mass beyond the number range."));
+        driver->boxes().Clear();
+        QCOMPARE(Stage, 1); // the stage had changed before the mass was derived
+        QCOMPARE(ms, 0.0);
+    }
+
     void switching_to_the_geophone_reads_its_mass_box_again() {
         driver->Click(w->PendulumRadioButton);
         TypePendulumRecord();
@@ -281,7 +296,8 @@ class StagesTest : public QObject {
             << ""
             << ""
             << "50"
-            << "Invalid floating point operation.";
+            << "Invalid floating point operation.\nThe damped record shows less damping than the "
+               "open-coil record: are the two records swapped?";
         QTest::newRow("subnormal period: its frequency overflows") << "30"
                                                                    << "1e-310"
                                                                    << ""
@@ -335,7 +351,9 @@ class StagesTest : public QObject {
         driver->ClickPanel();
         driver->ClickPanel();
         QCOMPARE(driver->boxes().Count(), 1);
-        QCOMPARE(driver->boxes().Texts().first(), QString("Floating point division by zero."));
+        QCOMPARE(driver->boxes().Texts().first(),
+                 QString("Floating point division by zero.\nThe maxima numbers of a record are "
+                         "equal."));
         driver->boxes().Clear();
         QCOMPARE(Ts, oldTs);
         QVERIFY(ResultsHidden());

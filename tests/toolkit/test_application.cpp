@@ -64,6 +64,30 @@ class ApplicationTest : public QObject {
         boxes_.Clear();
     }
 
+    // The full stop goes after the failure's own message; the cause follows on its own line
+    // as it stands, a question mark included.
+    void explained_failure_shows_its_cause_on_the_next_line_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("question") << "Invalid floating point operation"
+                                  << "Swapped?"
+                                  << "Invalid floating point operation.\nSwapped?";
+        QTest::newRow("statement") << "Floating point division by zero"
+                                   << "Both equal."
+                                   << "Floating point division by zero.\nBoth equal.";
+    }
+    void explained_failure_shows_its_cause_on_the_next_line() {
+        QFETCH(QString, message);
+        QFETCH(QString, cause);
+        QFETCH(QString, shown);
+        TApplication::Instance().HandleUserEvent(
+            [&] { throw EExplained(message.toStdString(), cause.toStdString()); });
+        QCOMPARE(boxes_.Texts(), QStringList{shown});
+        QCOMPARE(boxes_.Titles(), QStringList{"toolkit_application"});
+        boxes_.Clear();
+    }
+
     void box_has_critical_icon_and_one_ok_button() {
         TApplication::Instance().HandleUserEvent([] { throw std::runtime_error("x"); });
         QCOMPARE(boxes_.Count(), 1);

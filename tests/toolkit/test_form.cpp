@@ -65,8 +65,12 @@ class FormTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(bar.geometry(), QRect(0, form.height() - 21, form.width(), 21));
 
+        form.resize(900, 600);
+        QCOMPARE(bar.geometry(), QRect(0, 579, 900, 21));
+        // Never smaller than the client area the bounds were designed for.
         form.resize(600, 400);
-        QCOMPARE(bar.geometry(), QRect(0, 379, 600, 21));
+        QCOMPARE(form.size(), QSize(876, 565));
+        QCOMPARE(bar.geometry(), QRect(0, 544, 876, 21));
         form.resize(1000, 700);
         QCOMPARE(bar.geometry(), QRect(0, 679, 1000, 21));
         QCOMPARE(edit.geometry(), QRect(24, 40, 73, 24));

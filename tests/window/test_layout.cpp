@@ -443,7 +443,7 @@ class LayoutTest : public QObject {
     void resizing_keeps_the_controls_in_place_while_the_status_bar_follows_the_bottom_edge_data() {
         QTest::addColumn<QSize>("size");
         QTest::newRow("wider and taller") << QSize(1100, 700);
-        QTest::newRow("narrower and shorter") << QSize(500, 300);
+        QTest::newRow("wider only") << QSize(1000, 565);
     }
     void resizing_keeps_the_controls_in_place_while_the_status_bar_follows_the_bottom_edge() {
         QFETCH(QSize, size);

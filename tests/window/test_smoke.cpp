@@ -311,6 +311,23 @@ class SmokeTest : public QObject {
         manager.terminate();
         manager.waitForFinished(kTimeoutMs);
     }
+
+    // Without any display the program says so in one line instead of letting Qt abort.
+    void without_a_display_one_line_says_so_and_the_exit_code_is_1() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QDir(QCoreApplication::applicationDirPath()).filePath("quavindo"), {});
+        QVERIFY2(program.waitForFinished(kTimeoutMs), "the program did not end");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
+        QCOMPARE(program.readAllStandardError(),
+                 QByteArray("quavindo needs a graphical display and finds none (neither DISPLAY "
+                            "nor WAYLAND_DISPLAY is set): start it from a desktop session.\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(SmokeTest)
