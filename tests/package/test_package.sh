@@ -5,8 +5,12 @@
 # entry and the description as installed.
 set -euo pipefail
 build=$(cd "$1" && pwd)
-work=$(mktemp -d)
+# The work folder lives in the build folder, and the packaging tools keep their own
+# temporary files there too, so a TMPDIR that points nowhere does not matter.
+work=$(mktemp -d "$build/package-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/tmp"
+export TMPDIR="$work/tmp"
 fail() {
     echo "FAIL: $*" >&2
     exit 1
