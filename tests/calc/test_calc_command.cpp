@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,6 +124,44 @@ class CalcCommandTest : public QObject {
         QVERIFY(
             run.out.contains(QString::number(c.results.Gs, 'g', 17)) ||
             run.out.contains(QString::number(c.results.Gs, 'g', QLocale::FloatingPointShortest)));
+    }
+
+    void a_huge_input_resistance_gives_the_window_texts_and_an_unreachable_target_says_why() {
+        WriteText(Path("recorder.csv"),
+                  Header + Row1 + Row2 + "G3,1,5500,20000,100,1,1,2,1,100,0.5,1,2,1\n");
+        const CalcRun run =
+            RunCalcWith({Path("recorder.csv"), "--json", "--input-resistance", "1e15"});
+        QCOMPARE(run.status, ExitAllSucceeded);
+        const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).array();
+        QCOMPARE(rows.size(), 3);
+        for (const QJsonValue& row : rows) {
+            const QJsonObject texts = row.toObject()["texts"].toObject();
+            QCOMPARE(texts["Gs_RI"], texts["Gs"]);
+            QCOMPARE(texts["hm"], texts["Ds0"]);
+            QCOMPARE(texts["Rd1_RI"], texts["Rd1"]);
+            QCOMPARE(texts["Gs1_RI"], texts["Gs1"]);
+            QCOMPARE(texts["Rin1_RI"], texts["Rd1"]);
+        }
+        const QJsonObject first = rows[0].toObject()["texts"].toObject();
+        QCOMPARE(first["Rd05_RI"].toString(), "12950.369");
+        QCOMPARE(first["Gs07_RI"].toString(), " 112.179");
+        // The open coil alone is damped beyond 0.707: the window shows "negative", the
+        // program with the recorder says why there is no resistor.
+        const QJsonObject third = rows[2].toObject()["texts"].toObject();
+        QCOMPARE(third["Rd05"].toString(), "negative");
+        QCOMPARE(third["Rd05_RI"].toString(), "not reachable: the instrument alone damps more");
+        QCOMPARE(third["Gs05_RI"].toString(), "n/a");
+        QCOMPARE(third["Rin07_RI"].toString(), "not reachable: the instrument alone damps more");
+        QVERIFY(rows[2].toObject()["values"].toObject()["Rd05_RI"].isNull());
+
+        // Labelled lines for one calibration name the recorder's results in words.
+        const CalcRun single = RunCalcWith(QStringList(Example1) << "--input-resistance"
+                                                                 << "10000");
+        QCOMPARE(single.status, ExitAllSucceeded);
+        QVERIFY(single.out.contains(
+            QRegularExpression("\nInput resistance of the recorder RI \\[Ohm\\]: +10000.000\n")));
+        QVERIFY(single.out.contains("Mechanical damping hm:"));
+        QVERIFY(single.out.contains("Resistor beside the recorder for damping 0.707 [Ohm]:"));
     }
 
     void broken_rows_name_row_column_text_and_position_and_the_rest_is_written_data() {
