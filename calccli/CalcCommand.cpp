@@ -339,10 +339,10 @@ OutputRow Process(const Work& w, const Settings& s, std::set<QString>& usedIds) 
     Entries entries;
     if (auto error = ReadEntries(w.texts, entries))
         return fail(EntryErrorText(*error));
-    const CalibrationOutcome outcome = Calibrate(entries, s.inputResistance);
+    CalibrationOutcome outcome = Calibrate(entries, s.inputResistance);
     if (!outcome.ok)
         return fail(QString::fromStdString(outcome.error));
-    row.results = outcome.results;
+    row.results = std::move(outcome.results);
 
     if (s.ResponseWanted()) {
         QString xmlPath = s.stationXml;
@@ -372,13 +372,13 @@ OutputRow Process(const Work& w, const Settings& s, std::set<QString>& usedIds) 
 // ---------------------------------------------------------------------------------------
 // One calibration from options
 
-const char* const OpenColumns[] = {Column::OpenA1, Column::OpenAx, Column::OpenN1, Column::OpenNx,
-                                   Column::OpenT};
-const char* const DampedColumns[] = {Column::DampedA1, Column::DampedAx, Column::DampedN1,
-                                     Column::DampedNx, Column::DampedT};
+const Entry OpenEntries[] = {Entry::OpenA1, Entry::OpenAx, Entry::OpenN1, Entry::OpenNx,
+                             Entry::OpenT};
+const Entry DampedEntries[] = {Entry::DampedA1, Entry::DampedAx, Entry::DampedN1, Entry::DampedNx,
+                               Entry::DampedT};
 
-void SplitRecord(const QString& option, const QString& value, const char* const columns[],
-                 int least, EntryTexts& texts) {
+void SplitRecord(const QString& option, const QString& value, const Entry entries[], int least,
+                 EntryTexts& texts) {
     const QStringList parts = value.split(',');
     if (parts.size() < least || parts.size() > 5) {
         throw UsageError{QStringLiteral("--%1: \"%2\" needs %3 values separated by commas: "
@@ -388,7 +388,7 @@ void SplitRecord(const QString& option, const QString& value, const char* const 
                              .arg(least == 5 ? ",T" : "[,T]")};
     }
     for (qsizetype i = 0; i < parts.size(); ++i)
-        texts[columns[i]] = parts[i].toStdString();
+        texts.Set(entries[i], parts[i].toStdString());
 }
 
 Work WorkFromOptions(const QCommandLineParser& p, const Options& o, const Settings& s) {
@@ -399,28 +399,28 @@ Work WorkFromOptions(const QCommandLineParser& p, const Options& o, const Settin
     if (mass && pendulum)
         throw UsageError{"give either --mass or --moment with --length"};
     QStringList missing;
-    auto take = [&](const QCommandLineOption& option, const char* column) {
+    auto take = [&](const QCommandLineOption& option, Entry entry) {
         if (p.isSet(option))
-            w.texts[column] = p.value(option).toStdString();
+            w.texts.Set(entry, p.value(option).toStdString());
         else
             missing << "--" + option.names().first();
     };
     if (pendulum) {
-        take(o.moment, Column::Moment);
-        take(o.length, Column::Length);
+        take(o.moment, Entry::Moment);
+        take(o.length, Entry::Length);
     } else if (mass) {
-        take(o.mass, Column::Mass);
+        take(o.mass, Entry::Mass);
     } else {
         missing << "--mass (or --moment and --length)";
     }
-    take(o.coil, Column::Coil);
-    take(o.resistor, Column::Resistor);
+    take(o.coil, Entry::Coil);
+    take(o.resistor, Entry::Resistor);
     if (p.isSet(o.open))
-        SplitRecord("open", p.value(o.open), OpenColumns, 5, w.texts);
+        SplitRecord("open", p.value(o.open), OpenEntries, 5, w.texts);
     else
         missing << "--open";
     if (p.isSet(o.damped))
-        SplitRecord("damped", p.value(o.damped), DampedColumns, 4, w.texts);
+        SplitRecord("damped", p.value(o.damped), DampedEntries, 4, w.texts);
     else
         missing << "--damped";
     if (!missing.isEmpty())
@@ -506,8 +506,12 @@ std::vector<std::string> HeaderColumns(const QString& path, const Table& table) 
     } else {
         needed.push_back(Column::Mass);
     }
-    needed.insert(needed.end(), std::begin(OpenColumns), std::end(OpenColumns));
-    needed.insert(needed.end(), std::begin(DampedColumns), std::end(DampedColumns) - 1);
+    for (Entry entry : OpenEntries)
+        needed.push_back(ColumnOf(entry));
+    for (Entry entry : DampedEntries) {
+        if (entry != Entry::DampedT)
+            needed.push_back(ColumnOf(entry));
+    }
     for (const char* column : needed) {
         if (seen.count(column) == 0)
             throw UsageError{QStringLiteral("%1: missing column \"%2\"").arg(path, column)};
@@ -533,17 +537,38 @@ int RunTable(const QString& path, const Settings& s, QTextStream& out, QTextStre
         err << Program << ": " << error << '\n';
         return ExitUsage;
     }
-    const Table table = ParseTable(text);
+    Table table = ParseTable(text);
+    text.clear();
+    text.shrink_to_fit();
     const std::vector<std::string> columns = HeaderColumns(path, table);
 
     std::vector<OutputRow> rows;
     rows.reserve(table.lines.size());
     std::set<QString> usedIds;
     bool anyFailed = false;
-    for (const TableLine& line : table.lines) {
+    // What each header column feeds: an entry, the id, or a channel code.
+    enum class Role { Entry, Id, Network, Station, Location, Channel };
+    std::vector<std::pair<Role, Entry>> roles;
+    bool stationColumn = false;
+    for (const std::string& column : columns) {
+        if (const auto entry = EntryOfColumn(column))
+            roles.push_back({Role::Entry, *entry});
+        else if (column == Column::Id)
+            roles.push_back({Role::Id, Entry::Mass});
+        else if (column == Column::Network)
+            roles.push_back({Role::Network, Entry::Mass});
+        else if (column == Column::Station) {
+            roles.push_back({Role::Station, Entry::Mass});
+            stationColumn = true;
+        } else if (column == Column::Location)
+            roles.push_back({Role::Location, Entry::Mass});
+        else
+            roles.push_back({Role::Channel, Entry::Mass});
+    }
+
+    for (TableLine& line : table.lines) {
         Work w;
         w.codes = s.codes;
-        bool stationCell = false;
         OutputRow row;
         if (line.cells.size() != columns.size()) {
             row.error = QStringLiteral("%1 cells where the header has %2")
@@ -551,23 +576,30 @@ int RunTable(const QString& path, const Settings& s, QTextStream& out, QTextStre
                             .arg(columns.size());
         } else {
             for (size_t i = 0; i < columns.size(); ++i) {
-                const std::string& column = columns[i];
-                const QString cell = QString::fromStdString(line.cells[i]);
-                if (column == Column::Id)
-                    w.id = cell.trimmed();
-                else if (column == Column::Network)
-                    w.codes.network = cell.trimmed();
-                else if (column == Column::Station) {
-                    w.codes.station = cell.trimmed();
-                    stationCell = true;
-                } else if (column == Column::Location)
-                    w.codes.location = cell.trimmed();
-                else if (column == Column::Channel)
-                    w.codes.channel = cell.trimmed();
-                else
-                    w.texts[column] = line.cells[i];
+                std::string& cell = line.cells[i];
+                auto code = [&cell] { return QString::fromStdString(cell).trimmed(); };
+                switch (roles[i].first) {
+                case Role::Entry:
+                    w.texts.Set(roles[i].second, std::move(cell));
+                    break;
+                case Role::Id:
+                    w.id = code();
+                    break;
+                case Role::Network:
+                    w.codes.network = code();
+                    break;
+                case Role::Station:
+                    w.codes.station = code();
+                    break;
+                case Role::Location:
+                    w.codes.location = code();
+                    break;
+                case Role::Channel:
+                    w.codes.channel = code();
+                    break;
+                }
             }
-            if (!stationCell && !s.stationGiven)
+            if (!stationColumn && !s.stationGiven)
                 w.codes.station = w.id;
             row = Process(w, s, usedIds);
         }

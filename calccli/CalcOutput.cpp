@@ -8,12 +8,9 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
-
-QString Trimmed(const std::string& text) {
-    return QString::fromStdString(text).trimmed();
-}
 
 // Value of a resistor or gain that the display shows as a number, else none.
 std::optional<double> Shown(const std::string& text, double value) {
@@ -22,62 +19,86 @@ std::optional<double> Shown(const std::string& text, double value) {
     return value;
 }
 
-} // namespace
+std::optional<double> If(bool reached, double value) {
+    return reached ? std::optional<double>(value) : std::nullopt;
+}
 
-std::vector<ResultCell> CellsOf(const Calibration& c) {
-    std::vector<ResultCell> cells = {
-        {"Ts", "Natural period Ts [s]", c.TsText, c.Ts},
-        {"fs", "Natural frequency fs [Hz]", c.fsText, c.fs},
-        {"Ds0", "Damping with the coil open Ds0", c.Ds0Text, c.Ds0},
-        {"DsRd", "Damping with the trial resistor DsRd", c.DsRdText, c.DsRd},
-        {"Gs", "Generator constant Gs [Vs/m]", c.GsText, c.Gs},
+std::vector<ResultColumn> MakeColumns(bool withRecorder) {
+    std::vector<ResultColumn> columns = {
+        {"Ts", "Natural period Ts [s]"},           {"fs", "Natural frequency fs [Hz]"},
+        {"Ds0", "Damping with the coil open Ds0"}, {"DsRd", "Damping with the trial resistor DsRd"},
+        {"Gs", "Generator constant Gs [Vs/m]"},
     };
     for (int i = 0; i < TargetCount; ++i) {
         const QString n = TargetNames[i];
         const QString s = TargetSuffixes[i];
-        cells.push_back(
-            {"Rd" + s, "Damping resistor for damping " + n + " [Ohm]", c.RdText[i], c.Rd[i]});
-        cells.push_back({"Gs" + s, "  gain left with it in parallel [Vs/m]", c.ParallelGainText[i],
-                         Shown(c.ParallelGainText[i], c.Gain[i])});
-        cells.push_back({"Gs" + s + "_amplifier", "  gain with the amplifier [Vs/m]",
-                         c.AmplifierGainText[i], Shown(c.AmplifierGainText[i], c.Gs)});
+        columns.push_back({"Rd" + s, "Damping resistor for damping " + n + " [Ohm]"});
+        columns.push_back({"Gs" + s, "  gain left with it in parallel [Vs/m]"});
+        columns.push_back({"Gs" + s + "_amplifier", "  gain with the amplifier [Vs/m]"});
     }
-    if (c.RI) {
-        cells.push_back(
-            {"RI", "Input resistance of the recorder RI [Ohm]", RealToText(*c.RI), *c.RI});
-        cells.push_back({"hm", "Mechanical damping hm", RealToText(c.loaded.hm), c.loaded.hm});
-        cells.push_back({"Gs_RI", "Generator constant with the recorder [Vs/m]",
-                         RealToText(c.loaded.Gs), c.loaded.Gs});
+    if (withRecorder) {
+        columns.push_back({"RI", "Input resistance of the recorder RI [Ohm]"});
+        columns.push_back({"hm", "Mechanical damping hm"});
+        columns.push_back({"Gs_RI", "Generator constant with the recorder [Vs/m]"});
         for (int i = 0; i < TargetCount; ++i) {
             const QString n = TargetNames[i];
             const QString s = TargetSuffixes[i];
-            const LoadedTarget& t = c.loadedTargets[i];
-            const std::string rd = LoadedResistorText(t.parallel);
-            const std::string gain = LoadedGainText(t.parallel);
-            const std::string rin = LoadedResistorText(t.amplifier);
-            const bool reached = t.parallel.reach == TargetReach::Reached;
-            const bool amplifierReached = t.amplifier.reach == TargetReach::Reached;
-            cells.push_back({"Rd" + s + "_RI",
-                             "Resistor beside the recorder for damping " + n + " [Ohm]", rd,
-                             reached ? std::optional<double>(t.parallel.resistor) : std::nullopt});
-            cells.push_back({"Gs" + s + "_RI", "  gain left with it [Vs/m]", gain,
-                             reached ? Shown(gain, t.parallel.gain) : std::nullopt});
-            cells.push_back(
-                {"Rin" + s + "_RI", "Amplifier input resistor for damping " + n + " [Ohm]", rin,
-                 amplifierReached ? std::optional<double>(t.amplifier.resistor) : std::nullopt});
+            columns.push_back(
+                {"Rd" + s + "_RI", "Resistor beside the recorder for damping " + n + " [Ohm]"});
+            columns.push_back({"Gs" + s + "_RI", "  gain left with it [Vs/m]"});
+            columns.push_back(
+                {"Rin" + s + "_RI", "Amplifier input resistor for damping " + n + " [Ohm]"});
         }
     }
-    return cells;
+    return columns;
+}
+
+} // namespace
+
+const std::vector<ResultColumn>& ResultColumns(bool withRecorder) {
+    static const std::vector<ResultColumn> plain = MakeColumns(false);
+    static const std::vector<ResultColumn> recorder = MakeColumns(true);
+    return withRecorder ? recorder : plain;
+}
+
+std::vector<ResultValue> ValuesOf(const Calibration& c) {
+    std::vector<ResultValue> values = {
+        {&c.TsText, c.Ts},     {&c.fsText, c.fs}, {&c.Ds0Text, c.Ds0},
+        {&c.DsRdText, c.DsRd}, {&c.GsText, c.Gs},
+    };
+    values.reserve(c.RI ? 26 : 14);
+    for (int i = 0; i < TargetCount; ++i) {
+        values.push_back({&c.RdText[i], c.Rd[i]});
+        values.push_back({&c.ParallelGainText[i], Shown(c.ParallelGainText[i], c.Gain[i])});
+        values.push_back({&c.AmplifierGainText[i], Shown(c.AmplifierGainText[i], c.Gs)});
+    }
+    if (c.RI) {
+        values.push_back({&c.RIText, *c.RI});
+        values.push_back({&c.hmText, c.loaded.hm});
+        values.push_back({&c.loadedGsText, c.loaded.Gs});
+        for (int i = 0; i < TargetCount; ++i) {
+            const LoadedTarget& t = c.loadedTargets[i];
+            const bool reached = t.parallel.reach == TargetReach::Reached;
+            values.push_back({&c.loadedRdText[i], If(reached, t.parallel.resistor)});
+            values.push_back(
+                {&c.loadedGainText[i],
+                 reached ? Shown(c.loadedGainText[i], t.parallel.gain) : std::nullopt});
+            values.push_back({&c.loadedRinText[i],
+                              If(t.amplifier.reach == TargetReach::Reached, t.amplifier.resistor)});
+        }
+    }
+    return values;
 }
 
 void WriteLabelled(QTextStream& out, const OutputRow& row) {
-    const std::vector<ResultCell> cells = CellsOf(row.results);
+    const std::vector<ResultColumn>& columns = ResultColumns(row.results.RI.has_value());
+    const std::vector<ResultValue> values = ValuesOf(row.results);
     qsizetype labelWidth = 0;
-    for (const ResultCell& cell : cells)
-        labelWidth = std::max(labelWidth, cell.label.size());
-    for (const ResultCell& cell : cells) {
-        out << (cell.label + QLatin1Char(':')).leftJustified(labelWidth + 2)
-            << QString::fromStdString(cell.text).rightJustified(10) << '\n';
+    for (const ResultColumn& column : columns)
+        labelWidth = std::max(labelWidth, column.label.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        out << (columns[i].label + QLatin1Char(':')).leftJustified(labelWidth + 2)
+            << QString::fromStdString(*values[i].text).rightJustified(10) << '\n';
     }
 }
 
@@ -94,9 +115,12 @@ QJsonObject JsonOf(const OutputRow& row) {
     }
     QJsonObject texts;
     QJsonObject values;
-    for (const ResultCell& cell : CellsOf(row.results)) {
-        texts.insert(cell.name, QString::fromStdString(cell.text));
-        values.insert(cell.name, cell.value ? QJsonValue(*cell.value) : QJsonValue());
+    const std::vector<ResultColumn>& columns = ResultColumns(row.results.RI.has_value());
+    const std::vector<ResultValue> results = ValuesOf(row.results);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        texts.insert(columns[i].name, QString::fromStdString(*results[i].text));
+        values.insert(columns[i].name,
+                      results[i].value ? QJsonValue(*results[i].value) : QJsonValue());
     }
     values.insert("ms", row.results.ms);
     object.insert("texts", texts);
@@ -104,39 +128,53 @@ QJsonObject JsonOf(const OutputRow& row) {
     return object;
 }
 
-// A CSV cell, quoted when it holds a separator, a quote or a line end.
-QString CsvCell(const QString& text) {
-    if (!text.contains(',') && !text.contains('"') && !text.contains('\n') && !text.contains('\r'))
-        return text;
-    QString quoted = text;
-    quoted.replace('"', QStringLiteral("\"\""));
-    return '"' + quoted + '"';
+// Appends a CSV cell, quoted when it holds a separator, a quote or a line end.
+void AppendCsvCell(std::string& line, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        line += text;
+        return;
+    }
+    line += '"';
+    for (char c : text) {
+        if (c == '"')
+            line += '"';
+        line += c;
+    }
+    line += '"';
+}
+
+// A display text without its leading blanks.
+std::string_view Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string_view() : std::string_view(text).substr(first);
 }
 
 QStringList ColumnNames(bool withRecorder) {
-    Calibration sample;
-    if (withRecorder)
-        sample.RI = 1.0;
     QStringList names = {"id"};
-    for (const ResultCell& cell : CellsOf(sample))
-        names << cell.name;
+    for (const ResultColumn& column : ResultColumns(withRecorder))
+        names << column.name;
     return names;
 }
 
 void WriteCsv(QTextStream& out, const std::vector<OutputRow>& rows, bool withRecorder) {
     out << ColumnNames(withRecorder).join(',') << ",error\n";
-    const qsizetype resultColumns = ColumnNames(withRecorder).size() - 1;
+    const size_t resultColumns = ResultColumns(withRecorder).size();
+    std::string line;
     for (const OutputRow& row : rows) {
-        out << CsvCell(row.id);
+        line.clear();
+        AppendCsvCell(line, row.id.toStdString());
         if (row.ok) {
-            for (const ResultCell& cell : CellsOf(row.results))
-                out << ',' << CsvCell(Trimmed(cell.text));
-            out << ",\n";
+            for (const ResultValue& value : ValuesOf(row.results)) {
+                line += ',';
+                AppendCsvCell(line, Trimmed(*value.text));
+            }
+            line += ",\n";
         } else {
-            for (qsizetype i = 0; i < resultColumns; ++i)
-                out << ',';
-            out << ',' << CsvCell(row.error) << '\n';
+            line.append(resultColumns + 1, ',');
+            AppendCsvCell(line, row.error.toStdString());
+            line += '\n';
         }
+        out << QString::fromStdString(line);
     }
 }
 
@@ -150,8 +188,10 @@ void WriteAligned(QTextStream& out, const std::vector<OutputRow>& rows, bool wit
     for (const OutputRow& row : rows) {
         QStringList cells = {row.id};
         if (row.ok) {
-            for (const ResultCell& cell : CellsOf(row.results))
-                cells << Trimmed(cell.text);
+            for (const ResultValue& value : ValuesOf(row.results)) {
+                const std::string_view text = Trimmed(*value.text);
+                cells << QString::fromUtf8(text.data(), qsizetype(text.size()));
+            }
             for (qsizetype i = 0; i < cells.size(); ++i)
                 widths[static_cast<size_t>(i)] =
                     std::max(widths[static_cast<size_t>(i)], cells[i].size());

@@ -3,25 +3,29 @@
 
 #include "calccli/CalcRow.h"
 
-#include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <QTextStream>
 
 #include <optional>
 #include <vector>
 
-// One result: its column name, its label in words, its display text and, where it is a
-// number, its full-precision value.
-struct ResultCell {
+// A result column: its name in CSV and JSON, and its label in words.
+struct ResultColumn {
     QString name;
     QString label;
-    std::string text;
+};
+
+// The result columns in their order of display, with or without the recorder's results.
+const std::vector<ResultColumn>& ResultColumns(bool withRecorder);
+
+// One result of a calibration: its display text and, where it is a number, its value.
+struct ResultValue {
+    const std::string* text;
     std::optional<double> value;
 };
 
-// The results of a calibration in their order of display.
-std::vector<ResultCell> CellsOf(const Calibration& c);
+// The results of a calibration in the order of ResultColumns(c.RI has a value).
+std::vector<ResultValue> ValuesOf(const Calibration& c);
 
 // One row of a batch: its id and line, and its results or its error.
 struct OutputRow {

@@ -16,15 +16,48 @@ const char* const TargetSuffixes[TargetCount] = {"05", "07", "1"};
 
 namespace {
 
+const char* const EntryColumns[EntryCount] = {
+    Column::Mass,     Column::Moment,   Column::Length,   Column::Coil,     Column::Resistor,
+    Column::OpenA1,   Column::OpenAx,   Column::OpenN1,   Column::OpenNx,   Column::OpenT,
+    Column::DampedA1, Column::DampedAx, Column::DampedN1, Column::DampedNx, Column::DampedT};
+
+} // namespace
+
+const char* ColumnOf(Entry entry) {
+    return EntryColumns[static_cast<size_t>(entry)];
+}
+
+std::optional<Entry> EntryOfColumn(std::string_view column) {
+    for (int i = 0; i < EntryCount; ++i) {
+        if (column == EntryColumns[i])
+            return static_cast<Entry>(i);
+    }
+    return std::nullopt;
+}
+
+EntryTexts::EntryTexts(std::initializer_list<std::pair<std::string_view, std::string>> texts) {
+    for (const auto& [column, text] : texts) {
+        if (const auto entry = EntryOfColumn(column))
+            Set(*entry, text);
+    }
+}
+
+void EntryTexts::Set(Entry entry, std::string text) {
+    texts_[Index(entry)] = std::move(text);
+    given_[Index(entry)] = true;
+}
+
+namespace {
+
 // The spin boxes of the window: the first maximum number 1..9, the second from the one
 // after the first up to 99.
 constexpr int32_t FirstNumberMin = 1;
 constexpr int32_t FirstNumberMax = 9;
 constexpr int32_t SecondNumberMax = 99;
 
-std::optional<EntryError> ReadReal(const EntryTexts& texts, const char* column, double& value) {
-    const auto it = texts.find(column);
-    const std::string text = it == texts.end() ? std::string() : it->second;
+std::optional<EntryError> ReadReal(const EntryTexts& texts, Entry entry, double& value) {
+    const char* column = ColumnOf(entry);
+    const std::string& text = texts.Text(entry);
     try {
         if (!CheckReal(text))
             return EntryError{column, text, ValCode, "is not a number"};
@@ -36,13 +69,13 @@ std::optional<EntryError> ReadReal(const EntryTexts& texts, const char* column, 
     return std::nullopt;
 }
 
-std::optional<EntryError> ReadNumber(const EntryTexts& texts, const char* column, int32_t least,
+std::optional<EntryError> ReadNumber(const EntryTexts& texts, Entry entry, int32_t least,
                                      int32_t most, int32_t& value) {
     double real = 0;
-    if (auto error = ReadReal(texts, column, real))
+    if (auto error = ReadReal(texts, entry, real))
         return error;
     if (!(real >= least && real <= most) || real != std::floor(real)) {
-        return EntryError{column, texts.at(column), 0,
+        return EntryError{ColumnOf(entry), texts.Text(entry), 0,
                           "is not a whole number from " + std::to_string(least) + " to " +
                               std::to_string(most)};
     }
@@ -53,36 +86,36 @@ std::optional<EntryError> ReadNumber(const EntryTexts& texts, const char* column
 } // namespace
 
 std::optional<EntryError> ReadEntries(const EntryTexts& texts, Entries& e) {
-    e.pendulum = texts.count(Column::Mass) == 0;
+    e.pendulum = !texts.Given(Entry::Mass);
     std::optional<EntryError> error;
-    auto real = [&](const char* column, double& value) {
+    auto real = [&](Entry column, double& value) {
         if (!error)
             error = ReadReal(texts, column, value);
     };
-    auto number = [&](const char* column, int32_t least, int32_t most, int32_t& value) {
+    auto number = [&](Entry column, int32_t least, int32_t most, int32_t& value) {
         if (!error)
             error = ReadNumber(texts, column, least, most, value);
     };
     if (e.pendulum) {
-        real(Column::Moment, e.Ks);
-        real(Column::Length, e.L0);
+        real(Entry::Moment, e.Ks);
+        real(Entry::Length, e.L0);
     } else {
-        real(Column::Mass, e.ms);
+        real(Entry::Mass, e.ms);
     }
-    real(Column::Coil, e.Rs);
-    real(Column::Resistor, e.Rd);
-    real(Column::OpenA1, e.A1Open);
-    real(Column::OpenAx, e.AxOpen);
-    number(Column::OpenN1, FirstNumberMin, FirstNumberMax, e.N1Open);
-    number(Column::OpenNx, e.N1Open + 1, SecondNumberMax, e.NxOpen);
-    real(Column::OpenT, e.TxOpen);
-    real(Column::DampedA1, e.A1Damp);
-    real(Column::DampedAx, e.AxDamp);
-    number(Column::DampedN1, FirstNumberMin, FirstNumberMax, e.N1Damp);
-    number(Column::DampedNx, e.N1Damp + 1, SecondNumberMax, e.NxDamp);
-    e.dampedTimeGiven = texts.count(Column::DampedT) != 0;
+    real(Entry::Coil, e.Rs);
+    real(Entry::Resistor, e.Rd);
+    real(Entry::OpenA1, e.A1Open);
+    real(Entry::OpenAx, e.AxOpen);
+    number(Entry::OpenN1, FirstNumberMin, FirstNumberMax, e.N1Open);
+    number(Entry::OpenNx, e.N1Open + 1, SecondNumberMax, e.NxOpen);
+    real(Entry::OpenT, e.TxOpen);
+    real(Entry::DampedA1, e.A1Damp);
+    real(Entry::DampedAx, e.AxDamp);
+    number(Entry::DampedN1, FirstNumberMin, FirstNumberMax, e.N1Damp);
+    number(Entry::DampedNx, e.N1Damp + 1, SecondNumberMax, e.NxDamp);
+    e.dampedTimeGiven = texts.Given(Entry::DampedT);
     if (e.dampedTimeGiven)
-        real(Column::DampedT, e.TxDamp);
+        real(Entry::DampedT, e.TxDamp);
     return error;
 }
 
@@ -239,6 +272,14 @@ CalibrationOutcome Calibrate(const Entries& e, std::optional<double> inputResist
                     ParallelWithRecorder(c.loaded, e.Rs, RI, TargetDampings[target]);
                 c.loadedTargets[target].amplifier =
                     AmplifierInput(c.loaded, e.Rs, TargetDampings[target]);
+            }
+            c.RIText = RealToText(RI);
+            c.hmText = RealToText(c.loaded.hm);
+            c.loadedGsText = RealToText(c.loaded.Gs);
+            for (int i = 0; i < TargetCount; ++i) {
+                c.loadedRdText[i] = LoadedResistorText(c.loadedTargets[i].parallel);
+                c.loadedGainText[i] = LoadedGainText(c.loadedTargets[i].parallel);
+                c.loadedRinText[i] = LoadedResistorText(c.loadedTargets[i].amplifier);
             }
         } catch (const EMathError& fault) {
             outcome.error =

@@ -5,10 +5,12 @@
 
 #include "calibration/InputResistance.h"
 
+#include <array>
 #include <cstdint>
-#include <map>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The entry columns, named as in a table header and matched in the option values.
@@ -37,8 +39,47 @@ inline constexpr const char* Location = "location";
 inline constexpr const char* Channel = "channel";
 } // namespace Column
 
-// The texts of one calibration by column name; a column that is not given is absent.
-using EntryTexts = std::map<std::string, std::string>;
+// The entry columns by number, in the order of the names above from Mass to DampedT.
+enum class Entry {
+    Mass,
+    Moment,
+    Length,
+    Coil,
+    Resistor,
+    OpenA1,
+    OpenAx,
+    OpenN1,
+    OpenNx,
+    OpenT,
+    DampedA1,
+    DampedAx,
+    DampedN1,
+    DampedNx,
+    DampedT,
+};
+inline constexpr int EntryCount = 15;
+
+// The column name of an entry, and the entry of a column name (none for id and codes).
+const char* ColumnOf(Entry entry);
+std::optional<Entry> EntryOfColumn(std::string_view column);
+
+// The texts of one calibration; an entry that is not given has none.
+class EntryTexts {
+  public:
+    EntryTexts() = default;
+    // Texts by column name.
+    EntryTexts(std::initializer_list<std::pair<std::string_view, std::string>> texts);
+
+    void Set(Entry entry, std::string text);
+    bool Given(Entry entry) const { return given_[Index(entry)]; }
+    // The text, empty when not given.
+    const std::string& Text(Entry entry) const { return texts_[Index(entry)]; }
+
+  private:
+    static size_t Index(Entry entry) { return static_cast<size_t>(entry); }
+    std::array<std::string, EntryCount> texts_;
+    std::array<bool, EntryCount> given_ = {};
+};
 
 // The instrument and the two records, as numbers.
 struct Entries {
@@ -92,6 +133,10 @@ struct Calibration {
     std::optional<double> RI;
     LoadedCalibration loaded;
     LoadedTarget loadedTargets[TargetCount];
+    std::string RIText, hmText, loadedGsText;
+    std::string loadedRdText[TargetCount];   // resistor beside the recorder, or why none
+    std::string loadedGainText[TargetCount]; // the gain left with it
+    std::string loadedRinText[TargetCount];  // amplifier input resistor, or why none
 };
 
 // What became of one calibration: its results, or the reason it has none.
