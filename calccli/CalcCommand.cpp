@@ -328,14 +328,10 @@ struct Work {
     ChannelCodes codes;
 };
 
-// Computes and writes one calibration; returns its row with the results or the error.
-OutputRow Process(const Work& w, const Settings& s, std::set<QString>& usedIds) {
-    OutputRow row;
+// Computes and writes one calibration; fills its row with the results or the error.
+void Process(const Work& w, const Settings& s, std::set<QString>& usedIds, OutputRow& row) {
     row.id = w.id;
-    auto fail = [&row](const QString& error) {
-        row.error = error;
-        return row;
-    };
+    auto fail = [&row](const QString& error) { row.error = error; };
     Entries entries;
     if (auto error = ReadEntries(w.texts, entries))
         return fail(EntryErrorText(*error));
@@ -366,7 +362,6 @@ OutputRow Process(const Work& w, const Settings& s, std::set<QString>& usedIds) 
             return fail(*problem);
     }
     row.ok = true;
-    return row;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -441,7 +436,8 @@ int RunSingle(const QCommandLineParser& p, const Options& o, const Settings& s, 
     if (auto error = ReadEntries(w.texts, entries))
         throw UsageError{EntryErrorText(*error)};
     std::set<QString> usedIds;
-    const OutputRow row = Process(w, s, usedIds);
+    OutputRow row;
+    Process(w, s, usedIds, row);
     if (!row.ok) {
         err << Program << ": " << row.error << '\n';
         return ExitSomeFailed;
@@ -453,9 +449,12 @@ int RunSingle(const QCommandLineParser& p, const Options& o, const Settings& s, 
     case OutputFormat::Json:
         WriteJsonObject(out, row);
         break;
-    case OutputFormat::Csv:
-        WriteRows(out, {row}, OutputFormat::Csv, s.inputResistance.has_value());
+    case OutputFormat::Csv: {
+        RowWriter writer(out, OutputFormat::Csv, s.inputResistance.has_value());
+        writer.Add(row);
+        writer.Finish();
         break;
+    }
     }
     return ExitAllSucceeded;
 }
@@ -542,8 +541,7 @@ int RunTable(const QString& path, const Settings& s, QTextStream& out, QTextStre
     text.shrink_to_fit();
     const std::vector<std::string> columns = HeaderColumns(path, table);
 
-    std::vector<OutputRow> rows;
-    rows.reserve(table.lines.size());
+    RowWriter writer(out, s.format, s.inputResistance.has_value());
     std::set<QString> usedIds;
     bool anyFailed = false;
     // What each header column feeds: an entry, the id, or a channel code.
@@ -601,7 +599,7 @@ int RunTable(const QString& path, const Settings& s, QTextStream& out, QTextStre
             }
             if (!stationColumn && !s.stationGiven)
                 w.codes.station = w.id;
-            row = Process(w, s, usedIds);
+            Process(w, s, usedIds, row);
         }
         row.id = w.id.isEmpty() && !line.cells.empty()
                      ? QString::fromStdString(line.cells[0]).trimmed()
@@ -614,9 +612,9 @@ int RunTable(const QString& path, const Settings& s, QTextStream& out, QTextStre
                 err << row.id << ": ";
             err << row.error << '\n';
         }
-        rows.push_back(std::move(row));
+        writer.Add(row);
     }
-    WriteRows(out, rows, s.format, s.inputResistance.has_value());
+    writer.Finish();
     return anyFailed ? ExitSomeFailed : ExitAllSucceeded;
 }
 

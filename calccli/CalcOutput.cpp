@@ -156,86 +156,93 @@ QStringList ColumnNames(bool withRecorder) {
     return names;
 }
 
-void WriteCsv(QTextStream& out, const std::vector<OutputRow>& rows, bool withRecorder) {
-    out << ColumnNames(withRecorder).join(',') << ",error\n";
-    const size_t resultColumns = ResultColumns(withRecorder).size();
-    std::string line;
-    for (const OutputRow& row : rows) {
-        line.clear();
-        AppendCsvCell(line, row.id.toStdString());
-        if (row.ok) {
-            for (const ResultValue& value : ValuesOf(row.results)) {
-                line += ',';
-                AppendCsvCell(line, Trimmed(*value.text));
-            }
-            line += ",\n";
-        } else {
-            line.append(resultColumns + 1, ',');
-            AppendCsvCell(line, row.error.toStdString());
-            line += '\n';
-        }
-        out << QString::fromStdString(line);
-    }
-}
-
-void WriteAligned(QTextStream& out, const std::vector<OutputRow>& rows, bool withRecorder) {
-    const QStringList names = ColumnNames(withRecorder);
-    std::vector<QStringList> table;
-    table.reserve(rows.size());
-    std::vector<qsizetype> widths(static_cast<size_t>(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i)
-        widths[static_cast<size_t>(i)] = names[i].size();
-    for (const OutputRow& row : rows) {
-        QStringList cells = {row.id};
-        if (row.ok) {
-            for (const ResultValue& value : ValuesOf(row.results)) {
-                const std::string_view text = Trimmed(*value.text);
-                cells << QString::fromUtf8(text.data(), qsizetype(text.size()));
-            }
-            for (qsizetype i = 0; i < cells.size(); ++i)
-                widths[static_cast<size_t>(i)] =
-                    std::max(widths[static_cast<size_t>(i)], cells[i].size());
-        } else {
-            widths[0] = std::max(widths[0], row.id.size());
-        }
-        table.push_back(cells);
-    }
-    auto writeLine = [&](const QStringList& cells) {
-        QString line = cells[0].leftJustified(widths[0]);
-        for (qsizetype i = 1; i < cells.size(); ++i)
-            line += "  " + cells[i].rightJustified(widths[static_cast<size_t>(i)]);
-        out << line << '\n';
-    };
-    writeLine(names);
-    for (size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].ok)
-            writeLine(table[r]);
-        else
-            out << rows[r].id.leftJustified(widths[0]) << "  error: " << rows[r].error << '\n';
-    }
-}
-
 } // namespace
 
 void WriteJsonObject(QTextStream& out, const OutputRow& row) {
     out << QJsonDocument(JsonOf(row)).toJson(QJsonDocument::Indented);
 }
 
-void WriteRows(QTextStream& out, const std::vector<OutputRow>& rows, OutputFormat format,
-               bool withRecorder) {
-    switch (format) {
-    case OutputFormat::Text:
-        WriteAligned(out, rows, withRecorder);
-        break;
+RowWriter::RowWriter(QTextStream& out, OutputFormat format, bool withRecorder)
+    : out_(out), format_(format), withRecorder_(withRecorder) {
+    if (format_ == OutputFormat::Csv)
+        out_ << ColumnNames(withRecorder_).join(',') << ",error\n";
+    if (format_ == OutputFormat::Json)
+        out_ << "[\n";
+}
+
+void RowWriter::Add(const OutputRow& row) {
+    switch (format_) {
     case OutputFormat::Csv:
-        WriteCsv(out, rows, withRecorder);
+        line_.clear();
+        AppendCsvCell(line_, row.id.toStdString());
+        if (row.ok) {
+            for (const ResultValue& value : ValuesOf(row.results)) {
+                line_ += ',';
+                AppendCsvCell(line_, Trimmed(*value.text));
+            }
+            line_ += ",\n";
+        } else {
+            line_.append(ResultColumns(withRecorder_).size() + 1, ',');
+            AppendCsvCell(line_, row.error.toStdString());
+            line_ += '\n';
+        }
+        out_ << QString::fromStdString(line_);
         break;
     case OutputFormat::Json: {
-        QJsonArray array;
-        for (const OutputRow& row : rows)
-            array.append(JsonOf(row));
-        out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+        QByteArray object = QJsonDocument(JsonOf(row)).toJson(QJsonDocument::Indented);
+        object.chop(1); // the line end, so that a comma can follow
+        if (!first_)
+            out_ << ",\n";
+        out_ << QString::fromUtf8(object);
+        break;
+    }
+    case OutputFormat::Text: {
+        QStringList cells = {row.id};
+        if (row.ok) {
+            for (const ResultValue& value : ValuesOf(row.results)) {
+                const std::string_view text = Trimmed(*value.text);
+                cells << QString::fromUtf8(text.data(), qsizetype(text.size()));
+            }
+        } else {
+            cells << row.error;
+        }
+        table_.push_back(std::move(cells));
+        failed_.push_back(!row.ok);
         break;
     }
     }
+    first_ = false;
+}
+
+void RowWriter::Finish() {
+    if (format_ == OutputFormat::Json)
+        out_ << (first_ ? "]\n" : "\n]\n");
+    if (format_ != OutputFormat::Text)
+        return;
+    const QStringList names = ColumnNames(withRecorder_);
+    std::vector<qsizetype> widths(static_cast<size_t>(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        widths[static_cast<size_t>(i)] = names[i].size();
+    for (size_t r = 0; r < table_.size(); ++r) {
+        const QStringList& cells = table_[r];
+        const qsizetype measured = failed_[r] ? 1 : cells.size();
+        for (qsizetype i = 0; i < measured; ++i) {
+            qsizetype& width = widths[static_cast<size_t>(i)];
+            width = std::max(width, cells[i].size());
+        }
+    }
+    auto writeLine = [&](const QStringList& cells) {
+        QString line = cells[0].leftJustified(widths[0]);
+        for (qsizetype i = 1; i < cells.size(); ++i)
+            line += "  " + cells[i].rightJustified(widths[static_cast<size_t>(i)]);
+        out_ << line << '\n';
+    };
+    writeLine(names);
+    for (size_t r = 0; r < table_.size(); ++r) {
+        if (failed_[r])
+            out_ << table_[r][0].leftJustified(widths[0]) << "  error: " << table_[r][1] << '\n';
+        else
+            writeLine(table_[r]);
+    }
+    table_.clear();
 }

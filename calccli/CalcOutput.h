@@ -44,6 +44,22 @@ void WriteLabelled(QTextStream& out, const OutputRow& row);
 void WriteJsonObject(QTextStream& out, const OutputRow& row);
 
 // Many calibrations: an aligned table, CSV, or a JSON array of the objects above. A row
-// that failed keeps its place, with its error instead of its results.
-void WriteRows(QTextStream& out, const std::vector<OutputRow>& rows, OutputFormat format,
-               bool withRecorder);
+// that failed keeps its place, with its error instead of its results. CSV and JSON rows
+// are written as they come; the aligned table needs every row for its widths, and keeps
+// only their texts.
+class RowWriter {
+  public:
+    RowWriter(QTextStream& out, OutputFormat format, bool withRecorder);
+    void Add(const OutputRow& row);
+    // Ends the output; writes the aligned table.
+    void Finish();
+
+  private:
+    QTextStream& out_;
+    OutputFormat format_;
+    bool withRecorder_;
+    bool first_ = true;
+    std::string line_;
+    std::vector<QStringList> table_; // aligned cells, or the id and the error
+    std::vector<bool> failed_;
+};
