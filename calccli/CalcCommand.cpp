@@ -82,6 +82,13 @@ h is the chosen damping (Ds0 for "open"), G the gain left with the chosen resist
 normalization frequency (A0); its stage gain is |H| there. SAC poles and zeros take
 displacement in m: three zeros at the origin, CONSTANT = A0 * sensitivity.
 
+With --input-resistance the records count as loaded by the recorder (the open one by
+RI, the damped one by Rd parallel to RI). The output then adds RI, the mechanical
+damping hm, the generator constant Gs_RI and for each damping the resistor to fit
+beside the recorder (Rd05_RI...), the gain left (Gs05_RI...) and the amplifier's input
+resistor (Rin05_RI...); a damping that cannot be reached says why. The response files
+use these figures.
+
 Exit status: 0 when every calibration succeeded, 1 when some failed (each failure is
 one line on standard error; the other rows are still computed and written), 2 for a
 usage error. Files are written whole or not at all; a failed calibration leaves an
