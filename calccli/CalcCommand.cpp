@@ -528,15 +528,6 @@ std::vector<std::string> HeaderColumns(const QString& path, const Table& table) 
 int RunTable(const QString& path, const Settings& s, QTextStream& out, QTextStream& err) {
     if (!s.stationXml.isEmpty() || !s.sacPz.isEmpty())
         throw UsageError{"a table writes its response files with --response-dir DIR"};
-    if (!s.responseDir.isEmpty()) {
-        const QFileInfo dir(s.responseDir);
-        if (dir.exists() && !dir.isDir())
-            throw UsageError{
-                QStringLiteral("--response-dir: %1 is not a folder").arg(s.responseDir)};
-        if (!dir.exists() && !QDir().mkpath(s.responseDir))
-            throw UsageError{
-                QStringLiteral("--response-dir: cannot make the folder %1").arg(s.responseDir)};
-    }
     std::string text;
     QString error;
     if (!ReadTextFile(path, text, error)) {
@@ -547,6 +538,15 @@ int RunTable(const QString& path, const Settings& s, QTextStream& out, QTextStre
     text.clear();
     text.shrink_to_fit();
     const std::vector<std::string> columns = HeaderColumns(path, table);
+    if (!s.responseDir.isEmpty()) {
+        const QFileInfo dir(s.responseDir);
+        if (dir.exists() && !dir.isDir())
+            throw UsageError{
+                QStringLiteral("--response-dir: %1 is not a folder").arg(s.responseDir)};
+        if (!dir.exists() && !QDir().mkpath(s.responseDir))
+            throw UsageError{
+                QStringLiteral("--response-dir: cannot make the folder %1").arg(s.responseDir)};
+    }
 
     RowWriter writer(out, s.format, s.inputResistance.has_value());
     std::set<QString> usedIds;

@@ -113,21 +113,21 @@ class InputResistanceTest : public QObject {
 
     void a_target_that_cannot_be_reached_says_why() {
         // Open record damped 0.6 by a 2 kOhm recorder, damped record 0.8 with 1 kOhm more.
-        const double Rs = 400, RI = 2000;
-        const LoadedCalibration c = SolveLoadedRecords(0.6, 0.8, 1, 1, Rs, 1000, RI);
+        const double coil = 400, RI = 2000;
+        const LoadedCalibration c = SolveLoadedRecords(0.6, 0.8, 1, 1, coil, 1000, RI);
         QVERIFY(c.hm < 0.5); // the instrument alone could be damped 0.5...
-        const TargetLoad below = ParallelWithRecorder(c, Rs, RI, 0.5);
+        const TargetLoad below = ParallelWithRecorder(c, coil, RI, 0.5);
         QCOMPARE(below.reach, TargetReach::RecorderDampsMore); // ...but not on this recorder
-        QCOMPARE(AmplifierInput(c, Rs, 0.5).reach, TargetReach::Reached);
-        QCOMPARE(ParallelWithRecorder(c, Rs, RI, 0.707).reach, TargetReach::Reached);
+        QCOMPARE(AmplifierInput(c, coil, 0.5).reach, TargetReach::Reached);
+        QCOMPARE(ParallelWithRecorder(c, coil, RI, 0.707).reach, TargetReach::Reached);
 
         // Here the instrument alone is damped more than 0.707.
-        const LoadedCalibration stiff = SolveLoadedRecords(0.9, 0.95, 1, 1, Rs, 1000, RI);
+        const LoadedCalibration stiff = SolveLoadedRecords(0.9, 0.95, 1, 1, coil, 1000, RI);
         QVERIFY(stiff.hm > 0.707);
-        QCOMPARE(ParallelWithRecorder(stiff, Rs, RI, 0.707).reach,
+        QCOMPARE(ParallelWithRecorder(stiff, coil, RI, 0.707).reach,
                  TargetReach::MechanicalDampsMore);
-        QCOMPARE(AmplifierInput(stiff, Rs, 0.707).reach, TargetReach::MechanicalDampsMore);
-        QCOMPARE(ParallelWithRecorder(stiff, Rs, RI, 1.0).reach, TargetReach::Reached);
+        QCOMPARE(AmplifierInput(stiff, coil, 0.707).reach, TargetReach::MechanicalDampsMore);
+        QCOMPARE(ParallelWithRecorder(stiff, coil, RI, 1.0).reach, TargetReach::Reached);
     }
 };
 
