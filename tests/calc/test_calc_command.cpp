@@ -121,9 +121,10 @@ class CalcCommandTest : public QObject {
         QCOMPARE(values["fs"].toDouble(), c.results.fs);
         QCOMPARE(texts["Rd05"].toString(), "12950.369");
         QCOMPARE(texts["Gs"].toString(), " 245.521");
-        QVERIFY(
-            run.out.contains(QString::number(c.results.Gs, 'g', 17)) ||
-            run.out.contains(QString::number(c.results.Gs, 'g', QLocale::FloatingPointShortest)));
+        // In the shortest form that reads back as the same double.
+        const QString shortest =
+            QString::number(c.results.Gs, 'g', QLocale::FloatingPointShortest);
+        QVERIFY(run.out.contains("\"Gs\": " + shortest + ",\n"));
     }
 
     void a_huge_input_resistance_gives_the_window_texts_and_an_unreachable_target_says_why() {
