@@ -328,18 +328,27 @@ class ResponseFilesTest : public QObject {
     // The program writes the response of the damping and the application chosen.
     void the_program_writes_the_gain_left_with_the_chosen_resistor_data() {
         QTest::addColumn<QStringList>("choice");
-        QTest::addColumn<int>("gain"); // 0..2: Gs05..Gs1, 3: Gs
-        QTest::addColumn<double>("h"); // 0: Ds0
-        QTest::newRow("default: 0.707 in parallel") << QStringList() << 1 << 0.707;
-        QTest::newRow("0.5 in parallel") << QStringList{"--damping", "0.5"} << 0 << 0.5;
+        QTest::addColumn<int>("gain");  // 0..2: Gs05..Gs1, 3: Gs
+        QTest::addColumn<double>("h");  // 0: Ds0
+        QTest::addColumn<double>("RI"); // 0: no recorder given
+        QTest::newRow("default: 0.707 in parallel") << QStringList() << 1 << 0.707 << 0.0;
+        QTest::newRow("0.5 in parallel") << QStringList{"--damping", "0.5"} << 0 << 0.5 << 0.0;
         QTest::newRow("1 with the amplifier")
-            << QStringList{"--damping", "1", "--application", "amplifier"} << 3 << 1.0;
-        QTest::newRow("open coil") << QStringList{"--damping", "open"} << 3 << 0.0;
+            << QStringList{"--damping", "1", "--application", "amplifier"} << 3 << 1.0 << 0.0;
+        QTest::newRow("open coil") << QStringList{"--damping", "open"} << 3 << 0.0 << 0.0;
+        QTest::newRow("0.707 beside a 10 kOhm recorder") << QStringList() << 1 << 0.707 << 1e4;
+        QTest::newRow("0.5 with the amplifier, 10 kOhm recorder")
+            << QStringList{"--damping", "0.5", "--application", "amplifier"} << 3 << 0.5 << 1e4;
+        QTest::newRow("open coil on a 10 kOhm recorder")
+            << QStringList{"--damping", "open"} << 3 << 0.0 << 1e4;
     }
     void the_program_writes_the_gain_left_with_the_chosen_resistor() {
         QFETCH(QStringList, choice);
         QFETCH(int, gain);
         QFETCH(double, h);
+        QFETCH(double, RI);
+        if (RI > 0)
+            choice << "--input-resistance" << QString::number(RI);
         const QString xml = folder.filePath("choice.xml");
         const QString pz = folder.filePath("choice.pz");
         QString out, err;
@@ -368,8 +377,16 @@ class ResponseFilesTest : public QObject {
                               {"damped_N1", "1"},
                               {"damped_Nx", "3"}},
                              entries));
-        const Calibration c = Calibrate(entries, std::nullopt).results;
-        const VelocityResponse expected{gain < 3 ? c.Gain[gain] : c.Gs, c.fs, h > 0 ? h : c.Ds0};
+        const Calibration c =
+            Calibrate(entries, RI > 0 ? std::optional<double>(RI) : std::nullopt).results;
+        VelocityResponse expected{gain < 3 ? c.Gain[gain] : c.Gs, c.fs, h > 0 ? h : c.Ds0};
+        if (RI > 0) {
+            // Beside the recorder: the gain left with the load of resistor and recorder
+            // together; with the amplifier Gs; for the open coil, loaded by the recorder.
+            expected.gain = gain < 3 ? c.loadedTargets[gain].parallel.gain
+                            : h > 0  ? c.loaded.Gs
+                                     : c.loaded.Gs * RI / (RI + 5500);
+        }
 
         QFile file(xml);
         QVERIFY(file.open(QIODevice::ReadOnly));
