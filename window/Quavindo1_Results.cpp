@@ -5,6 +5,7 @@
 
 #include "calibration/Quavindo_Header.h"
 #include "calibration/Quavindo_Proc.h"
+#include "calibration/ResultTexts.h"
 
 namespace {
 
@@ -41,11 +42,6 @@ void ShowNumber(TLabel* label, double value) {
     label->SetCaption(NumText);
 }
 
-// Below these resistances a damping resistor is not practical: the resistor labels and
-// the gains in parallel need more than 9 Ohm, the second application at least 10 Ohm.
-constexpr double LeastResistor = 9.0;
-constexpr double LeastResistorSecondApplication = 10.0;
-
 void SelectDamping(TQuavindoForm& form, int chosen) {
     DampingRows table = Rows(form);
     const DampingRow& row = table.rows[chosen];
@@ -78,18 +74,18 @@ void TQuavindoForm::PlotParams() {
 
     const DampingRows table = Rows(*this);
     for (const DampingRow& row : table.rows) {
-        if (row.resistor > LeastResistor)
+        if (ResistorShown(row.resistor))
             ShowNumber(row.resistorLabel, row.resistor);
         else
-            row.resistorLabel->SetCaption("negative");
+            row.resistorLabel->SetCaption(NegativeText);
     }
 
     if (ParallelRadioButton->Checked()) {
         for (const DampingRow& row : table.rows) {
-            if (row.resistor > LeastResistor)
+            if (ResistorShown(row.resistor))
                 ShowNumber(row.gainLabel, row.reducedGain);
             else
-                row.gainLabel->SetCaption("n/a");
+                row.gainLabel->SetCaption(NotApplicableText);
         }
         KeepResults();
         ShowCircuit(ResistorImage, "coil.jpg");
@@ -101,8 +97,8 @@ void TQuavindoForm::PlotParams() {
         NumText = GsLabel->Caption();
         for (const DampingRow& row : table.rows) {
             row.gainLabel->SetCaption(NumText);
-            if (!(row.resistor >= LeastResistorSecondApplication))
-                row.gainLabel->SetCaption("n/a");
+            if (!AmplifierGainShown(row.resistor))
+                row.gainLabel->SetCaption(NotApplicableText);
         }
         KeepResults();
         ShowCircuit(ResistorImage, "opv.jpg");
