@@ -28,6 +28,7 @@ cat "$work/files"
 app_id=org.quavindo.Quavindo
 wanted=(
     ./usr/bin/quavindo
+    ./usr/bin/quavindo-calc
     ./usr/share/applications/$app_id.desktop
     ./usr/share/metainfo/$app_id.metainfo.xml
     ./usr/share/icons/hicolor/scalable/apps/quavindo.svg
