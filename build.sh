@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ cmake ninja-build qt6-base-dev fonts-liberation2 fonts-dejavu-core)
+packages=(g++ cmake ninja-build qt6-base-dev fonts-liberation2 fonts-dejavu-core libmseed-dev libeigen3-dev pkg-config)
 test_packages=(xvfb xauth libx11-dev locales openbox)
 
 install_missing() {

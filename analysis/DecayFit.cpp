@@ -1,0 +1,465 @@
+// Picking the extremes of a free decay and fitting the decay with Eigen's
+// Levenberg-Marquardt solver.
+#include "analysis/DecayFit.h"
+
+#include <Eigen/Dense>
+#include <unsupported/Eigen/LevenbergMarquardt>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// A half swing ends when the signal has crossed the baseline by this many noise levels,
+// so that noise around a crossing cannot start a new half swing.
+constexpr double CrossingNoises = 3.0;
+// Extremes are used down to this many noise levels: clearly above the crossing level,
+// which every extreme after a crossing reaches, noise or not.
+constexpr double UsableNoises = 5.0;
+// Below this many noise levels the largest swing is lost in the noise.
+constexpr double SwampedNoises = 5.0;
+// The window's second pick stays above this many noise levels.
+constexpr double WindowPickNoises = 10.0;
+// The share of the record at each end where a quiet part is looked for.
+constexpr double QuietShare = 0.1;
+
+[[noreturn]] void Fail(const std::string& cause) {
+    throw AnalysisError(cause);
+}
+
+std::string Text(double value) {
+    return QString::number(value, 'g', 3).toStdString();
+}
+
+struct MeanAndSpread {
+    double mean = 0.0;
+    double spread = 0.0;
+};
+
+MeanAndSpread Measure(const std::vector<double>& x, size_t begin, size_t end) {
+    double sum = 0.0;
+    for (size_t i = begin; i < end; ++i) {
+        sum += x[i];
+    }
+    const double mean = sum / double(end - begin);
+    double squares = 0.0;
+    for (size_t i = begin; i < end; ++i) {
+        squares += (x[i] - mean) * (x[i] - mean);
+    }
+    return {mean, std::sqrt(squares / double(end - begin))};
+}
+
+// Samples at the digitizer's limit: the record's largest (or smallest) value when it
+// occurs in a run of at least two samples, a flat top that no free swing has.
+std::vector<char> ClippedSamples(const std::vector<double>& x, int& count) {
+    std::vector<char> clipped(x.size(), 0);
+    count = 0;
+    for (const double limit :
+         {*std::max_element(x.begin(), x.end()), *std::min_element(x.begin(), x.end())}) {
+        bool flat = false;
+        for (size_t i = 1; i < x.size() && !flat; ++i) {
+            flat = x[i] == limit && x[i - 1] == limit;
+        }
+        if (!flat) {
+            continue;
+        }
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (x[i] == limit) {
+                clipped[i] = 1;
+                ++count;
+            }
+        }
+    }
+    return clipped;
+}
+
+// The smallest noise level the record can have: its quantization step when its samples are
+// whole numbers, and a tiny share of its largest swing for exact data.
+double NoiseFloor(const std::vector<double>& x, double largest) {
+    const bool whole = std::all_of(x.begin(), x.end(), [](double v) { return v == std::rint(v); });
+    return std::max(whole ? 1.0 / std::sqrt(12.0) : 0.0, 1e-9 * largest);
+}
+
+// The extremes from sample `first` on: one per half swing, a half swing ending where the
+// signal crosses the baseline by CrossingNoises noise levels.
+std::vector<Extreme> HalfSwingExtremes(const std::vector<double>& y,
+                                       const std::vector<char>& clipped, size_t first, double noise,
+                                       double sampleRate) {
+    std::vector<Extreme> extremes;
+    double sign = y[first] >= 0 ? 1.0 : -1.0;
+    size_t best = first;
+    const double crossing = CrossingNoises * noise;
+    for (size_t i = first; i < y.size(); ++i) {
+        if (sign * y[i] > sign * y[best]) {
+            best = i;
+        }
+        if (sign * y[i] >= -crossing) {
+            continue;
+        }
+        Extreme e;
+        e.sample = int(best);
+        e.value = y[best];
+        e.time = double(best) / sampleRate;
+        if (best > 0 && best + 1 < y.size()) {
+            e.clipped = clipped[best - 1] || clipped[best] || clipped[best + 1];
+            const double left = y[best - 1];
+            const double right = y[best + 1];
+            const double curvature = left - 2.0 * y[best] + right;
+            if (curvature * sign < 0) { // a true peak: parabola through the three samples
+                const double shift = std::clamp(0.5 * (left - right) / curvature, -0.5, 0.5);
+                e.value = y[best] - 0.25 * (left - right) * shift;
+                e.time = (double(best) + shift) / sampleRate;
+            }
+        } else {
+            e.clipped = clipped[best] != 0;
+        }
+        extremes.push_back(e);
+        sign = -sign;
+        best = i;
+    }
+    return extremes;
+}
+
+struct Line {
+    double slope = 0.0;
+    double intercept = 0.0;
+};
+
+// The weighted least-squares line through (u, v).
+Line FitLine(const std::vector<double>& u, const std::vector<double>& v,
+             const std::vector<double>& w) {
+    double sw = 0, su = 0, sv = 0, suu = 0, suv = 0;
+    for (size_t i = 0; i < u.size(); ++i) {
+        sw += w[i];
+        su += w[i] * u[i];
+        sv += w[i] * v[i];
+        suu += w[i] * u[i] * u[i];
+        suv += w[i] * u[i] * v[i];
+    }
+    const double slope = (sw * suv - su * sv) / (sw * suu - su * su);
+    return {slope, (sv - slope * su) / sw};
+}
+
+// The decay model on the fitted samples; parameters c, d, A, phi, f0, h. Outside
+// 0 < h < 1 and f0 > 0 every residual is made huge, so that the solver refuses the step.
+struct DecayModel : Eigen::DenseFunctor<double> {
+    const std::vector<double>& t;
+    const std::vector<double>& y;
+
+    DecayModel(const std::vector<double>& times, const std::vector<double>& values)
+        : Eigen::DenseFunctor<double>(6, int(values.size())), t(times), y(values) {}
+
+    static bool Inside(const InputType& p) { return p[5] > 0 && p[5] < 1 && p[4] > 0; }
+
+    int operator()(const InputType& p, ValueType& r) const {
+        if (!Inside(p)) {
+            for (size_t i = 0; i < y.size(); ++i) {
+                r[Eigen::Index(i)] = 1e10 * (1.0 + std::fabs(y[i]));
+            }
+            return 0;
+        }
+        const double w0 = 2 * Pi * p[4];
+        const double decay = p[5] * w0;
+        const double wd = w0 * std::sqrt(1 - p[5] * p[5]);
+        for (size_t i = 0; i < y.size(); ++i) {
+            const double ti = t[i];
+            r[Eigen::Index(i)] =
+                p[0] + p[1] * ti + p[2] * std::exp(-decay * ti) * std::sin(wd * ti + p[3]) - y[i];
+        }
+        return 0;
+    }
+
+    int df(const InputType& p, JacobianType& J) const {
+        const double h = Inside(p) ? p[5] : std::clamp(p[5], 1e-6, 1 - 1e-6);
+        const double f = std::max(p[4], 1e-12);
+        const double s = std::sqrt(1 - h * h);
+        const double w0 = 2 * Pi * f;
+        const double A = p[2];
+        for (size_t i = 0; i < y.size(); ++i) {
+            const auto row = Eigen::Index(i);
+            const double ti = t[i];
+            const double E = std::exp(-h * w0 * ti);
+            const double theta = w0 * s * ti + p[3];
+            const double S = std::sin(theta);
+            const double C = std::cos(theta);
+            J(row, 0) = 1.0;
+            J(row, 1) = ti;
+            J(row, 2) = E * S;
+            J(row, 3) = A * E * C;
+            J(row, 4) = 2 * Pi * A * E * ti * (s * C - h * S);
+            J(row, 5) = -A * E * ti * w0 * (S + (h / s) * C);
+        }
+        return 0;
+    }
+};
+
+// The picks of one pass: extremes down to the noise, start values, fit window.
+struct Picks {
+    std::vector<Extreme> extremes;
+    int used = 0;
+    int clipped = 0;
+    double halfPeriod = 0.0;
+    double logSlope = 0.0;
+};
+
+Picks PickDecay(const std::vector<double>& y, const std::vector<char>& clipped, size_t first,
+                double noise, double sampleRate, bool anyClipped) {
+    Picks picks;
+    std::vector<Extreme> all = HalfSwingExtremes(y, clipped, first, noise, sampleRate);
+    for (const Extreme& e : all) {
+        if (std::fabs(e.value) < UsableNoises * noise) {
+            break;
+        }
+        picks.extremes.push_back(e);
+    }
+    // Noise moves an extreme's logarithm and its time in inverse proportion to its size,
+    // so each extreme weighs with its squared size.
+    std::vector<double> numbers, logs, times, weights;
+    for (size_t i = 0; i < picks.extremes.size(); ++i) {
+        const Extreme& e = picks.extremes[i];
+        if (e.clipped) {
+            ++picks.clipped;
+            continue;
+        }
+        numbers.push_back(double(i));
+        logs.push_back(std::log(std::fabs(e.value)));
+        times.push_back(e.time);
+        weights.push_back(e.value * e.value);
+    }
+    picks.used = int(numbers.size());
+    if (picks.extremes.size() <= 1) {
+        Fail("no swing: the record is over-damped (no extremes after the largest swing)");
+    }
+    if (picks.used == 0 && anyClipped) {
+        Fail("clipped throughout: every extreme sits at the digitizer's limit");
+    }
+    if (picks.used < MinimumExtremes) {
+        std::string cause = "only " + std::to_string(picks.used) + " usable extremes, at least " +
+                            std::to_string(MinimumExtremes) + " needed";
+        if (picks.clipped > 0) {
+            cause += " (" + std::to_string(picks.clipped) + " clipped)";
+        }
+        Fail(cause);
+    }
+    picks.halfPeriod = FitLine(numbers, times, weights).slope;
+    picks.logSlope = FitLine(numbers, logs, weights).slope;
+    if (!(picks.logSlope < 0)) {
+        Fail("the swing does not decay");
+    }
+    return picks;
+}
+
+// Covariance of the parameters: (J^T J)^-1 scaled by the residual variance, the columns
+// equilibrated before the inversion.
+Eigen::MatrixXd Covariance(const Eigen::MatrixXd& J, double residualVariance) {
+    const Eigen::MatrixXd normal = J.transpose() * J;
+    const Eigen::VectorXd scale = normal.diagonal().cwiseSqrt().cwiseInverse();
+    const Eigen::MatrixXd equilibrated = scale.asDiagonal() * normal * scale.asDiagonal();
+    const Eigen::MatrixXd inverse =
+        equilibrated.ldlt().solve(Eigen::MatrixXd::Identity(normal.rows(), normal.cols()));
+    return residualVariance * (scale.asDiagonal() * inverse * scale.asDiagonal());
+}
+
+void Fit(DecayFit& fit, const Picks& picks, const std::vector<double>& x,
+         const std::vector<char>& clipped, double sampleRate) {
+    fit.extremes = picks.extremes;
+    fit.usedExtremes = picks.used;
+    fit.clippedExtremes = picks.clipped;
+    const double b = picks.logSlope;
+    fit.pickedDamping = -b / std::sqrt(Pi * Pi + b * b);
+    fit.pickedPeriod = 2.0 * picks.halfPeriod;
+    const double root = std::sqrt(1 - fit.pickedDamping * fit.pickedDamping);
+    fit.pickedFrequency = 1.0 / (fit.pickedPeriod * root);
+
+    // From the first unclipped extreme to half a swing after the last usable one.
+    const auto firstUsed = std::find_if(picks.extremes.begin(), picks.extremes.end(),
+                                        [](const Extreme& e) { return !e.clipped; });
+    fit.firstSample = firstUsed->sample;
+    const int halfSwing = int(std::lround(picks.halfPeriod * sampleRate));
+    fit.endSample = std::min(int(x.size()), picks.extremes.back().sample + halfSwing + 1);
+
+    std::vector<double> t, y;
+    t.reserve(size_t(fit.endSample - fit.firstSample));
+    y.reserve(t.capacity());
+    for (int i = fit.firstSample; i < fit.endSample; ++i) {
+        if (!clipped[size_t(i)]) {
+            t.push_back(double(i - fit.firstSample) / sampleRate);
+            y.push_back(x[size_t(i)]);
+        }
+    }
+    fit.fittedSamples = int(y.size());
+
+    // The start: the first used extreme is a turning point, where the phase is acos(h)
+    // (plus pi for a minimum).
+    const double h0 = fit.pickedDamping;
+    const double w0 = 2 * Pi * fit.pickedFrequency;
+    const double tau = firstUsed->time - double(fit.firstSample) / sampleRate;
+    double turning = std::acos(h0);
+    if (firstUsed->value < 0) {
+        turning += Pi;
+    }
+    Eigen::VectorXd p(6);
+    p << fit.offset, fit.drift, std::fabs(firstUsed->value) * std::exp(h0 * w0 * tau) / root,
+        turning - w0 * root * tau, fit.pickedFrequency, h0;
+
+    DecayModel model(t, y);
+    Eigen::LevenbergMarquardt<DecayModel> solver(model);
+    solver.setMaxfev(400);
+    const auto status = solver.minimize(p);
+    fit.evaluations = int(solver.nfev());
+    const bool converged =
+        status == Eigen::LevenbergMarquardtSpace::RelativeReductionTooSmall ||
+        status == Eigen::LevenbergMarquardtSpace::RelativeErrorTooSmall ||
+        status == Eigen::LevenbergMarquardtSpace::RelativeErrorAndReductionTooSmall ||
+        status == Eigen::LevenbergMarquardtSpace::CosinusTooSmall ||
+        status == Eigen::LevenbergMarquardtSpace::FtolTooSmall ||
+        status == Eigen::LevenbergMarquardtSpace::XtolTooSmall ||
+        status == Eigen::LevenbergMarquardtSpace::GtolTooSmall;
+    if (!converged || !p.allFinite()) {
+        Fail("the fit does not converge (solver status " + std::to_string(int(status)) + ")");
+    }
+    if (!(p[5] < 1)) {
+        Fail("the damping is not below 1");
+    }
+    // A solution far from the picked swing belongs to some other curve.
+    if (std::fabs(p[4] / fit.pickedFrequency - 1) > 0.25 || !(p[5] > 0)) {
+        Fail("the fit does not converge to the picked swing (f0 " + Text(p[4]) + " Hz, picks " +
+             Text(fit.pickedFrequency) + " Hz)");
+    }
+    Eigen::VectorXd r(y.size());
+    model(p, r);
+    const double squares = r.squaredNorm();
+    Eigen::MatrixXd J(Eigen::Index(y.size()), 6);
+    model.df(p, J);
+    const Eigen::MatrixXd covariance = Covariance(J, squares / double(y.size() - 6));
+
+    fit.offset = p[0];
+    fit.drift = p[1];
+    fit.amplitude = p[2];
+    fit.phase = p[3];
+    fit.frequency = p[4];
+    fit.damping = p[5];
+    fit.frequencySigma = std::sqrt(covariance(4, 4));
+    fit.dampingSigma = std::sqrt(covariance(5, 5));
+    fit.frequencyDampingCovariance = covariance(4, 5);
+    fit.residualRms = std::sqrt(squares / double(y.size()));
+}
+
+// The two extremes for the window: the first unclipped one, and the furthest from it that
+// is still clearly measured, at least e^-2 of the first and WindowPickNoises noise levels.
+// Beyond that the ratio of the two gains little and its noise grows.
+WindowPicks PicksOf(const DecayFit& fit) {
+    WindowPicks picks;
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < int(fit.extremes.size()); ++i) {
+        const Extreme& e = fit.extremes[size_t(i)];
+        if (e.clipped) {
+            continue;
+        }
+        if (first < 0) {
+            first = i;
+        }
+        const double size = std::fabs(e.value);
+        const double firstSize = std::fabs(fit.extremes[size_t(first)].value);
+        if (size >= firstSize * std::exp(-2.0) && size >= WindowPickNoises * fit.noise) {
+            last = i;
+        }
+    }
+    // A heavily damped swing falls below e^-2 within a few half swings: the pair then
+    // spans the fewest extremes a fit needs.
+    for (int i = first + 1; i < int(fit.extremes.size()) && last - first < MinimumExtremes - 1;
+         ++i) {
+        if (!fit.extremes[size_t(i)].clipped) {
+            last = std::max(last, i);
+        }
+    }
+    const Extreme& a = fit.extremes[size_t(first)];
+    const Extreme& b = fit.extremes[size_t(last)];
+    picks.N1 = first + 1;
+    picks.Nx = last + 1;
+    picks.A1 = std::fabs(a.value);
+    picks.Ax = std::fabs(b.value);
+    picks.Tx = b.time - a.time;
+    return picks;
+}
+
+} // namespace
+
+double DecayFit::BaselineAt(double t, double sampleRate) const {
+    return offset + drift * (t - double(firstSample) / sampleRate);
+}
+
+double DecayFit::ModelAt(double t, double sampleRate) const {
+    const double u = t - double(firstSample) / sampleRate;
+    const double w0 = 2 * Pi * frequency;
+    return offset + drift * u +
+           amplitude * std::exp(-damping * w0 * u) *
+               std::sin(w0 * std::sqrt(1 - damping * damping) * u + phase);
+}
+
+DecayFit FitDecay(const Record& record) {
+    const std::vector<double>& x = record.samples;
+    const size_t n = x.size();
+    if (n < 32) {
+        Fail("only " + std::to_string(n) + " samples");
+    }
+    if (!(record.sampleRate > 0)) {
+        Fail("no sample rate");
+    }
+    int clippedCount = 0;
+    const std::vector<char> clipped = ClippedSamples(x, clippedCount);
+
+    // The quiet part: the calmer of the record's lead-in and its end.
+    const size_t quiet = std::max<size_t>(16, size_t(double(n) * QuietShare));
+    const MeanAndSpread head = Measure(x, 0, quiet);
+    const MeanAndSpread tail = Measure(x, n - quiet, n);
+    const MeanAndSpread calm = head.spread <= tail.spread ? head : tail;
+
+    DecayFit fit;
+    fit.baseline = calm.mean;
+    fit.offset = calm.mean;
+    std::vector<double> y(n);
+    size_t largest = 0;
+    for (size_t i = 0; i < n; ++i) {
+        y[i] = x[i] - fit.baseline;
+        if (std::fabs(y[i]) > std::fabs(y[largest])) {
+            largest = i;
+        }
+    }
+    // A clipped swing starts with its flat tops: the first of them is the largest extreme.
+    const auto firstClipped = std::find(clipped.begin(), clipped.end(), 1);
+    if (firstClipped != clipped.end()) {
+        largest = size_t(firstClipped - clipped.begin());
+    }
+    const double floor = NoiseFloor(x, std::fabs(y[largest]));
+    fit.noise = std::max(calm.spread, floor);
+    if (std::fabs(y[largest]) < SwampedNoises * fit.noise) {
+        Fail("the noise swamps the swing (largest swing " + Text(std::fabs(y[largest])) +
+             ", noise " + Text(fit.noise) + ")");
+    }
+
+    // The first pass takes the noise from the quiet part, which overstates it when the
+    // record ends before the swing has died away, and a constant baseline, which leaves
+    // a drift in the small extremes. The second pass picks again with the residual as the
+    // noise level and the fitted offset and drift as the baseline.
+    for (int pass = 0; pass < 2; ++pass) {
+        const Picks picks =
+            PickDecay(y, clipped, largest, fit.noise, record.sampleRate, clippedCount > 0);
+        Fit(fit, picks, x, clipped, record.sampleRate);
+        if (pass == 1) {
+            break;
+        }
+        fit.noise = std::max(fit.residualRms, floor);
+        for (size_t i = 0; i < n; ++i) {
+            const double t = (double(i) - fit.firstSample) / record.sampleRate;
+            y[i] = x[i] - (fit.offset + fit.drift * t);
+        }
+    }
+    fit.picks = PicksOf(fit);
+    return fit;
+}
