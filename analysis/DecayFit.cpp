@@ -24,6 +24,8 @@ constexpr double UsableNoises = 5.0;
 constexpr double SwampedNoises = 5.0;
 // The window's second pick stays above this many noise levels.
 constexpr double WindowPickNoises = 10.0;
+// The first pass picks extremes down to this share of the largest swing at the least.
+constexpr double FirstPassShare = 1e-3;
 // The share of the record at each end where a quiet part is looked for.
 constexpr double QuietShare = 0.1;
 
@@ -35,22 +37,37 @@ std::string Text(double value) {
     return QString::number(value, 'g', 3).toStdString();
 }
 
-struct MeanAndSpread {
-    double mean = 0.0;
+struct Line {
+    double slope = 0.0;
+    double intercept = 0.0;
+    double At(double u) const { return intercept + slope * u; }
+};
+
+// The least-squares line through samples [begin, end) over their index, and the RMS of
+// what it leaves.
+struct LineAndSpread {
+    Line line;
     double spread = 0.0;
 };
 
-MeanAndSpread Measure(const std::vector<double>& x, size_t begin, size_t end) {
-    double sum = 0.0;
+LineAndSpread MeasureLine(const std::vector<double>& x, size_t begin, size_t end) {
+    double su = 0, sv = 0, suu = 0, suv = 0;
+    const double n = double(end - begin);
     for (size_t i = begin; i < end; ++i) {
-        sum += x[i];
+        const double u = double(i);
+        su += u;
+        sv += x[i];
+        suu += u * u;
+        suv += u * x[i];
     }
-    const double mean = sum / double(end - begin);
+    const double slope = (n * suv - su * sv) / (n * suu - su * su);
+    const Line line{slope, (sv - slope * su) / n};
     double squares = 0.0;
     for (size_t i = begin; i < end; ++i) {
-        squares += (x[i] - mean) * (x[i] - mean);
+        const double r = x[i] - line.At(double(i));
+        squares += r * r;
     }
-    return {mean, std::sqrt(squares / double(end - begin))};
+    return {line, std::sqrt(squares / n)};
 }
 
 // Samples at the digitizer's limit: the record's largest (or smallest) value when it
@@ -58,17 +75,25 @@ MeanAndSpread Measure(const std::vector<double>& x, size_t begin, size_t end) {
 std::vector<char> ClippedSamples(const std::vector<double>& x, int& count) {
     std::vector<char> clipped(x.size(), 0);
     count = 0;
-    for (const double limit :
-         {*std::max_element(x.begin(), x.end()), *std::min_element(x.begin(), x.end())}) {
-        bool flat = false;
-        for (size_t i = 1; i < x.size() && !flat; ++i) {
-            flat = x[i] == limit && x[i - 1] == limit;
+    const double limits[2] = {*std::max_element(x.begin(), x.end()),
+                              *std::min_element(x.begin(), x.end())};
+    bool flat[2] = {false, false};
+    int runs[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (x[i] == limits[k] && (i == 0 || x[i - 1] != limits[k])) {
+                ++runs[k];
+            }
+            flat[k] = flat[k] || (i > 0 && x[i] == limits[k] && x[i - 1] == limits[k]);
         }
-        if (!flat) {
+    }
+    for (int k = 0; k < 2; ++k) {
+        // A flat top that recurs, or flat tops at both limits.
+        if (!flat[k] || (runs[k] < 2 && !flat[1 - k])) {
             continue;
         }
         for (size_t i = 0; i < x.size(); ++i) {
-            if (x[i] == limit) {
+            if (x[i] == limits[k]) {
                 clipped[i] = 1;
                 ++count;
             }
@@ -123,11 +148,6 @@ std::vector<Extreme> HalfSwingExtremes(const std::vector<double>& y,
     }
     return extremes;
 }
-
-struct Line {
-    double slope = 0.0;
-    double intercept = 0.0;
-};
 
 // The weighted least-squares line through (u, v).
 Line FitLine(const std::vector<double>& u, const std::vector<double>& v,
@@ -414,22 +434,28 @@ DecayFit FitDecay(const Record& record) {
     int clippedCount = 0;
     const std::vector<char> clipped = ClippedSamples(x, clippedCount);
 
-    // The quiet part: the calmer of the record's lead-in and its end.
+    // The quiet part, the calmer of the record's lead-in and its end, tells the noise level.
     const size_t quiet = std::max<size_t>(16, size_t(double(n) * QuietShare));
-    const MeanAndSpread head = Measure(x, 0, quiet);
-    const MeanAndSpread tail = Measure(x, n - quiet, n);
-    const MeanAndSpread calm = head.spread <= tail.spread ? head : tail;
+    const LineAndSpread head = MeasureLine(x, 0, quiet);
+    const LineAndSpread tail = MeasureLine(x, n - quiet, n);
+    const LineAndSpread& calm = head.spread <= tail.spread ? head : tail;
 
     DecayFit fit;
-    fit.baseline = calm.mean;
-    fit.offset = calm.mean;
-    std::vector<double> y(n);
+    fit.baseline = calm.line.At(double(head.spread <= tail.spread ? 0 : n - 1));
     size_t largest = 0;
     for (size_t i = 0; i < n; ++i) {
-        y[i] = x[i] - fit.baseline;
-        if (std::fabs(y[i]) > std::fabs(y[largest])) {
+        if (std::fabs(x[i] - calm.line.At(double(i))) >
+            std::fabs(x[largest] - calm.line.At(double(largest)))) {
             largest = i;
         }
+    }
+    // The first baseline: a line through the decay from its largest swing on, over which
+    // the swing nearly averages out; it follows a drift that the quiet part alone misses.
+    const Line base = MeasureLine(x, largest, n).line;
+    fit.offset = base.At(double(largest));
+    std::vector<double> y(n);
+    for (size_t i = 0; i < n; ++i) {
+        y[i] = x[i] - base.At(double(i));
     }
     // A clipped swing starts with its flat tops: the first of them is the largest extreme.
     const auto firstClipped = std::find(clipped.begin(), clipped.end(), 1);
@@ -437,11 +463,14 @@ DecayFit FitDecay(const Record& record) {
         largest = size_t(firstClipped - clipped.begin());
     }
     const double floor = NoiseFloor(x, std::fabs(y[largest]));
-    fit.noise = std::max(calm.spread, floor);
-    if (std::fabs(y[largest]) < SwampedNoises * fit.noise) {
+    const double quietNoise = std::max(calm.spread, floor);
+    if (std::fabs(y[largest]) < SwampedNoises * quietNoise) {
         Fail("the noise swamps the swing (largest swing " + Text(std::fabs(y[largest])) +
-             ", noise " + Text(fit.noise) + ")");
+             ", noise " + Text(quietNoise) + ")");
     }
+    // The first pass needs only the large swings, whose extremes the first baseline does
+    // not yet bend; the second one goes down to the noise.
+    fit.noise = std::max(quietNoise, FirstPassShare * std::fabs(y[largest]));
 
     // The first pass takes the noise from the quiet part, which overstates it when the
     // record ends before the swing has died away, and a constant baseline, which leaves
