@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -70,26 +71,38 @@ LineAndSpread MeasureLine(const std::vector<double>& x, size_t begin, size_t end
     return {line, std::sqrt(squares / n)};
 }
 
-// Samples at the digitizer's limit: the record's largest (or smallest) value when it
-// occurs in a run of at least two samples, a flat top that no free swing has.
+// Samples at the digitizer's limit. A limit is the record's largest or smallest value,
+// held flat over at least three samples, and it counts as clipping when the flat tops
+// recur on swings of the same sign with a crossing of the mean between them, or when both
+// limits are flat and lie symmetric about zero as a digitizer's range does. The one largest
+// turning point of a free swing, even flattened by coarse steps, meets neither condition.
 std::vector<char> ClippedSamples(const std::vector<double>& x, int& count) {
     std::vector<char> clipped(x.size(), 0);
     count = 0;
+    const double mean = std::accumulate(x.begin(), x.end(), 0.0) / double(x.size());
     const double limits[2] = {*std::max_element(x.begin(), x.end()),
                               *std::min_element(x.begin(), x.end())};
     bool flat[2] = {false, false};
-    int runs[2] = {0, 0};
+    bool recurs[2] = {false, false};
     for (int k = 0; k < 2; ++k) {
+        const double side = k == 0 ? 1.0 : -1.0;
+        size_t run = 0;
+        bool flatSeen = false;
+        bool crossedSinceFlat = false;
         for (size_t i = 0; i < x.size(); ++i) {
-            if (x[i] == limits[k] && (i == 0 || x[i - 1] != limits[k])) {
-                ++runs[k];
+            run = x[i] == limits[k] ? run + 1 : 0;
+            if (run == 3) {
+                recurs[k] = recurs[k] || (flatSeen && crossedSinceFlat);
+                flatSeen = true;
+                crossedSinceFlat = false;
             }
-            flat[k] = flat[k] || (i > 0 && x[i] == limits[k] && x[i - 1] == limits[k]);
+            crossedSinceFlat = crossedSinceFlat || side * (x[i] - mean) < 0;
         }
+        flat[k] = flatSeen;
     }
+    const bool symmetric = flat[0] && flat[1] && std::fabs(limits[0] + limits[1]) <= 1.0;
     for (int k = 0; k < 2; ++k) {
-        // A flat top that recurs, or flat tops at both limits.
-        if (!flat[k] || (runs[k] < 2 && !flat[1 - k])) {
+        if (!(flat[k] && (recurs[k] || symmetric))) {
             continue;
         }
         for (size_t i = 0; i < x.size(); ++i) {
@@ -109,6 +122,30 @@ double NoiseFloor(const std::vector<double>& x, double largest) {
     return std::max(whole ? 1.0 / std::sqrt(12.0) : 0.0, 1e-9 * largest);
 }
 
+// The turning point at sample `best` of a half swing of sign `sign`, refined by the
+// parabola through it and its two neighbours.
+Extreme TurningPoint(const std::vector<double>& y, const std::vector<char>& clipped, size_t best,
+                     double sign, double sampleRate) {
+    Extreme e;
+    e.sample = int(best);
+    e.value = y[best];
+    e.time = double(best) / sampleRate;
+    if (best == 0 || best + 1 >= y.size()) {
+        e.clipped = clipped[best] != 0;
+        return e;
+    }
+    e.clipped = clipped[best - 1] || clipped[best] || clipped[best + 1];
+    const double left = y[best - 1];
+    const double right = y[best + 1];
+    const double curvature = left - 2.0 * y[best] + right;
+    if (curvature * sign < 0) { // a true peak
+        const double shift = std::clamp(0.5 * (left - right) / curvature, -0.5, 0.5);
+        e.value = y[best] - 0.25 * (left - right) * shift;
+        e.time = (double(best) + shift) / sampleRate;
+    }
+    return e;
+}
+
 // The extremes from sample `first` on: one per half swing, a half swing ending where the
 // signal crosses the baseline by CrossingNoises noise levels.
 std::vector<Extreme> HalfSwingExtremes(const std::vector<double>& y,
@@ -122,29 +159,19 @@ std::vector<Extreme> HalfSwingExtremes(const std::vector<double>& y,
         if (sign * y[i] > sign * y[best]) {
             best = i;
         }
-        if (sign * y[i] >= -crossing) {
-            continue;
+        if (sign * y[i] < -crossing) {
+            extremes.push_back(TurningPoint(y, clipped, best, sign, sampleRate));
+            sign = -sign;
+            best = i;
         }
-        Extreme e;
-        e.sample = int(best);
-        e.value = y[best];
-        e.time = double(best) / sampleRate;
-        if (best > 0 && best + 1 < y.size()) {
-            e.clipped = clipped[best - 1] || clipped[best] || clipped[best + 1];
-            const double left = y[best - 1];
-            const double right = y[best + 1];
-            const double curvature = left - 2.0 * y[best] + right;
-            if (curvature * sign < 0) { // a true peak: parabola through the three samples
-                const double shift = std::clamp(0.5 * (left - right) / curvature, -0.5, 0.5);
-                e.value = y[best] - 0.25 * (left - right) * shift;
-                e.time = (double(best) + shift) / sampleRate;
-            }
-        } else {
-            e.clipped = clipped[best] != 0;
+    }
+    // The last half swing never crosses again when the swing dies into the noise; its
+    // extreme counts once the signal has fallen back to half of it.
+    for (size_t i = best + 1; i < y.size(); ++i) {
+        if (sign * y[i] < 0.5 * sign * y[best]) {
+            extremes.push_back(TurningPoint(y, clipped, best, sign, sampleRate));
+            break;
         }
-        extremes.push_back(e);
-        sign = -sign;
-        best = i;
     }
     return extremes;
 }
@@ -252,14 +279,16 @@ Picks PickDecay(const std::vector<double>& y, const std::vector<char>& clipped, 
     }
     picks.used = int(numbers.size());
     if (picks.extremes.size() <= 1) {
-        Fail("no swing: the record is over-damped (no extremes after the largest swing)");
+        Fail("no extremes above the noise after the largest swing: the record is over-damped, "
+             "or its swing dies within half a period");
     }
     if (picks.used == 0 && anyClipped) {
         Fail("clipped throughout: every extreme sits at the digitizer's limit");
     }
     if (picks.used < MinimumExtremes) {
-        std::string cause = "only " + std::to_string(picks.used) + " usable extremes, at least " +
-                            std::to_string(MinimumExtremes) + " needed";
+        std::string cause = "only " + std::to_string(picks.used) +
+                            (picks.used == 1 ? " usable extreme" : " usable extremes") +
+                            ", at least " + std::to_string(MinimumExtremes) + " needed";
         if (picks.clipped > 0) {
             cause += " (" + std::to_string(picks.clipped) + " clipped)";
         }
@@ -449,9 +478,12 @@ DecayFit FitDecay(const Record& record) {
             largest = i;
         }
     }
-    // The first baseline: a line through the decay from its largest swing on, over which
-    // the swing nearly averages out; it follows a drift that the quiet part alone misses.
-    const Line base = MeasureLine(x, largest, n).line;
+    // The first baseline: a line through the later half of the decay, where the swing has
+    // become small or averages out over many cycles. It follows a drift that a short quiet
+    // part would only extrapolate, and is not pulled off by the large early swings or by a
+    // creep that never crosses.
+    const size_t later = std::min(largest + (n - largest) / 2, n - 16);
+    const Line base = MeasureLine(x, later, n).line;
     fit.offset = base.At(double(largest));
     std::vector<double> y(n);
     for (size_t i = 0; i < n; ++i) {

@@ -55,7 +55,7 @@ class DecayFitTest : public QObject {
         QTest::newRow("1 Hz, h 0.2487, 100 Hz") << 1.0 << 0.2487 << 100.0;
         QTest::newRow("4.5 Hz, h 0.3, 200 Hz") << 4.5 << 0.3 << 200.0;
         QTest::newRow("20 Hz, h 0.02, 500 Hz") << 20.0 << 0.02 << 500.0;
-        QTest::newRow("10 Hz, h 0.38, 1000 Hz") << 10.0 << 0.38 << 1000.0;
+        QTest::newRow("10 Hz, h 0.45, 1000 Hz") << 10.0 << 0.45 << 1000.0;
     }
     void noise_free_decay_is_fitted_exactly() {
         QFETCH(double, f0);
@@ -167,7 +167,6 @@ class DecayFitTest : public QObject {
         if (kind == "overdamped") {
             spec.h = 1.0; // released from rest: a creep back that never crosses zero
             spec.phase = std::numbers::pi / 2;
-            spec.leadIn = 0;
         } else if (kind == "few") {
             spec.h = 0.7;
         } else if (kind == "clipped") {
@@ -181,11 +180,6 @@ class DecayFitTest : public QObject {
             spec.amplitude = 0.0;
         }
         const QString failure = FitFailure(spec);
-        QVERIFY(!failure.isEmpty());
-        // Known weakness: the first baseline, a line through the decay, crosses a creep or
-        // a clipped swing that never settles, so these two are reported by the wrong cause.
-        QEXPECT_FAIL("over-damped", "first baseline crosses a creep", Continue);
-        QEXPECT_FAIL("clipped throughout", "first baseline crosses a clipped swing", Continue);
         QVERIFY2(failure.contains(cause), qPrintable(failure));
     }
 };

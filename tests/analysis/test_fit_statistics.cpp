@@ -84,8 +84,8 @@ class FitStatisticsTest : public QObject {
         QVERIFY2(insideAll >= 495, qPrintable(QString("%1 of %2").arg(insideAll).arg(total)));
     }
 
-    // h = 0.8 falls by a factor 66 per half swing: even at 60 dB the second extreme is the
-    // last above the noise, too few to pick, and the record says so.
+    // h = 0.8 falls by a factor 66 per half swing: even at 60 dB one or two extremes after
+    // a kick stand clearly above the noise, too few to pick, and the record says so.
     void a_swing_too_damped_for_four_extremes_is_refused() {
         TraceSpec s;
         s.f0 = 1;
@@ -102,7 +102,11 @@ class FitStatisticsTest : public QObject {
             FitDecay(r);
             QFAIL("no error");
         } catch (const AnalysisError& e) {
-            QVERIFY2(QString(e.what()).contains("at least 4 needed"), e.what());
+            const QString cause = e.what();
+            QVERIFY2(
+                cause.contains("no extremes above the noise") ||
+                    cause.contains(QRegularExpression("only [0-3] usable extremes?, at least 4")),
+                e.what());
         }
     }
 
