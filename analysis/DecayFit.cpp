@@ -21,8 +21,10 @@ constexpr double CrossingNoises = 3.0;
 // Extremes are used down to this many noise levels: clearly above the crossing level,
 // which every extreme after a crossing reaches, noise or not.
 constexpr double UsableNoises = 5.0;
-// Below this many noise levels the largest swing is lost in the noise.
+// Below this many noise levels the largest swing is lost in the noise; below the second
+// one it is too small to leave enough extremes above the noise for a fit.
 constexpr double SwampedNoises = 5.0;
+constexpr double SwampedPickNoises = 20.0;
 // The window's second pick stays above this many noise levels.
 constexpr double WindowPickNoises = 10.0;
 // The first pass picks extremes down to this share of the largest swing at the least.
@@ -278,12 +280,17 @@ Picks PickDecay(const std::vector<double>& y, const std::vector<char>& clipped, 
         weights.push_back(e.value * e.value);
     }
     picks.used = int(numbers.size());
+    if (picks.used == 0 && anyClipped) {
+        Fail("clipped throughout: every extreme sits at the digitizer's limit");
+    }
+    if (picks.used < MinimumExtremes && !all.empty() && !all.front().clipped &&
+        std::fabs(all.front().value) < SwampedPickNoises * noise) {
+        Fail("the noise swamps the swing (largest swing " + Text(std::fabs(all.front().value)) +
+             ", noise " + Text(noise) + ")");
+    }
     if (picks.extremes.size() <= 1) {
         Fail("no extremes above the noise after the largest swing: the record is over-damped, "
              "or its swing dies within half a period");
-    }
-    if (picks.used == 0 && anyClipped) {
-        Fail("clipped throughout: every extreme sits at the digitizer's limit");
     }
     if (picks.used < MinimumExtremes) {
         std::string cause = "only " + std::to_string(picks.used) +
@@ -463,21 +470,24 @@ DecayFit FitDecay(const Record& record) {
     int clippedCount = 0;
     const std::vector<char> clipped = ClippedSamples(x, clippedCount);
 
-    // The quiet part, the calmer of the record's lead-in and its end, tells the noise level.
-    const size_t quiet = std::max<size_t>(16, size_t(double(n) * QuietShare));
-    const LineAndSpread head = MeasureLine(x, 0, quiet);
-    const LineAndSpread tail = MeasureLine(x, n - quiet, n);
-    const LineAndSpread& calm = head.spread <= tail.spread ? head : tail;
-
     DecayFit fit;
-    fit.baseline = calm.line.At(double(head.spread <= tail.spread ? 0 : n - 1));
+
+    // The largest extreme after the release: the sample furthest from the record's median,
+    // or, for a clipped swing, the first of its flat tops.
+    std::vector<double> sorted = x;
+    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(n / 2), sorted.end());
+    const double median = sorted[n / 2];
     size_t largest = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (std::fabs(x[i] - calm.line.At(double(i))) >
-            std::fabs(x[largest] - calm.line.At(double(largest)))) {
+        if (std::fabs(x[i] - median) > std::fabs(x[largest] - median)) {
             largest = i;
         }
     }
+    const auto firstClipped = std::find(clipped.begin(), clipped.end(), 1);
+    if (firstClipped != clipped.end()) {
+        largest = size_t(firstClipped - clipped.begin());
+    }
+
     // The first baseline: a line through the later half of the decay, where the swing has
     // become small or averages out over many cycles. It follows a drift that a short quiet
     // part would only extrapolate, and is not pulled off by the large early swings or by a
@@ -489,11 +499,15 @@ DecayFit FitDecay(const Record& record) {
     for (size_t i = 0; i < n; ++i) {
         y[i] = x[i] - base.At(double(i));
     }
-    // A clipped swing starts with its flat tops: the first of them is the largest extreme.
-    const auto firstClipped = std::find(clipped.begin(), clipped.end(), 1);
-    if (firstClipped != clipped.end()) {
-        largest = size_t(firstClipped - clipped.begin());
-    }
+    // The quiet part tells the noise level: the calmer of the lead-in before the release
+    // and the record's last tenth.
+    const size_t tenth = std::max<size_t>(16, size_t(double(n) * QuietShare));
+    const size_t leadIn = size_t(0.8 * double(largest));
+    const LineAndSpread head = MeasureLine(x, 0, leadIn >= 16 ? leadIn : tenth);
+    const LineAndSpread tail = MeasureLine(x, n - tenth, n);
+    const LineAndSpread& calm = head.spread <= tail.spread ? head : tail;
+    fit.baseline = calm.line.At(double(head.spread <= tail.spread ? 0 : n - 1));
+
     const double floor = NoiseFloor(x, std::fabs(y[largest]));
     const double quietNoise = std::max(calm.spread, floor);
     if (std::fabs(y[largest]) < SwampedNoises * quietNoise) {
@@ -505,8 +519,8 @@ DecayFit FitDecay(const Record& record) {
     fit.noise = std::max(quietNoise, FirstPassShare * std::fabs(y[largest]));
 
     // The first pass takes the noise from the quiet part, which overstates it when the
-    // record ends before the swing has died away, and a constant baseline, which leaves
-    // a drift in the small extremes. The second pass picks again with the residual as the
+    // record ends before the swing has died away, and a baseline that a large swing still
+    // bends a little. The second pass picks again with the residual as the
     // noise level and the fitted offset and drift as the baseline.
     for (int pass = 0; pass < 2; ++pass) {
         const Picks picks =

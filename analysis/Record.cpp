@@ -370,7 +370,12 @@ Record ReadSac(const std::vector<char>& bytes, const RecordChoice& choice) {
 }
 
 Record ReadCsv(const std::vector<char>& bytes, const RecordChoice& choice) {
-    if (std::find(bytes.begin(), bytes.end(), '\0') != bytes.end()) {
+    // Text: printable characters, tabs and line ends (UTF-8 bytes pass as they are).
+    const bool printable = std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    });
+    if (!printable) {
         Fail("not a miniSEED, SAC or CSV record");
     }
     const std::string_view text(bytes.data(), bytes.size());
