@@ -6,7 +6,9 @@
 #include <unsupported/Eigen/LevenbergMarquardt>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <numeric>
 #include <string>
@@ -29,6 +31,10 @@ constexpr double SwampedPickNoises = 20.0;
 constexpr double WindowPickNoises = 10.0;
 // The first pass picks extremes down to this share of the largest swing at the least.
 constexpr double FirstPassShare = 1e-3;
+// The coarse first fit takes at most about this many samples, and at least this many per
+// period.
+constexpr int CoarseSamples = 20000;
+constexpr double CoarsePointsPerPeriod = 16.0;
 // The share of the record at each end where a quiet part is looked for.
 constexpr double QuietShare = 0.1;
 
@@ -195,14 +201,44 @@ Line FitLine(const std::vector<double>& u, const std::vector<double>& v,
 
 // The decay model on the fitted samples; parameters c, d, A, phi, f0, h. Outside
 // 0 < h < 1 and f0 > 0 every residual is made huge, so that the solver refuses the step.
+//
+// The samples lie on the sampling grid, every stride-th one (offsets k from the first one,
+// clipped ones left out), so the decaying oscillation e^(-a t) e^(i (wd t + phi)) advances
+// from one sample to the next by one complex factor. It is computed afresh with exp, sin and cos at
+// every AnchorSpacing-th sample and after every gap, which keeps the rounding of the products far
+// below the noise of any record.
 struct DecayModel : Eigen::DenseFunctor<double> {
-    const std::vector<double>& t;
+    static constexpr size_t AnchorSpacing = 256;
+    const std::vector<int>& k;
     const std::vector<double>& y;
+    double dt;
 
-    DecayModel(const std::vector<double>& times, const std::vector<double>& values)
-        : Eigen::DenseFunctor<double>(6, int(values.size())), t(times), y(values) {}
+    DecayModel(const std::vector<int>& offsets, const std::vector<double>& values,
+               double sampleInterval)
+        : Eigen::DenseFunctor<double>(6, int(values.size())), k(offsets), y(values),
+          dt(sampleInterval) {}
 
     static bool Inside(const InputType& p) { return p[5] > 0 && p[5] < 1 && p[4] > 0; }
+
+    // Calls visit(i, t, E sin, E cos) for every sample, E = e^(-a t), with the damping h.
+    template <class Visit> void Sweep(const InputType& p, double h, Visit visit) const {
+        const double w0 = 2 * Pi * p[4];
+        const double a = h * w0;
+        const double wd = w0 * std::sqrt(1 - h * h);
+        const int stride = k.size() > 1 ? k[1] - k[0] : 1;
+        const std::complex<double> step =
+            std::exp(std::complex<double>(-a * dt, wd * dt) * double(stride));
+        std::complex<double> z;
+        for (size_t i = 0; i < k.size(); ++i) {
+            const double t = k[i] * dt;
+            if (i % AnchorSpacing == 0 || k[i] != k[i - 1] + stride) {
+                z = std::exp(-a * t) * std::polar(1.0, wd * t + p[3]);
+            } else {
+                z *= step;
+            }
+            visit(i, t, z.imag(), z.real());
+        }
+    }
 
     int operator()(const InputType& p, ValueType& r) const {
         if (!Inside(p)) {
@@ -211,37 +247,26 @@ struct DecayModel : Eigen::DenseFunctor<double> {
             }
             return 0;
         }
-        const double w0 = 2 * Pi * p[4];
-        const double decay = p[5] * w0;
-        const double wd = w0 * std::sqrt(1 - p[5] * p[5]);
-        for (size_t i = 0; i < y.size(); ++i) {
-            const double ti = t[i];
-            r[Eigen::Index(i)] =
-                p[0] + p[1] * ti + p[2] * std::exp(-decay * ti) * std::sin(wd * ti + p[3]) - y[i];
-        }
+        Sweep(p, p[5], [&](size_t i, double t, double ES, double) {
+            r[Eigen::Index(i)] = p[0] + p[1] * t + p[2] * ES - y[i];
+        });
         return 0;
     }
 
     int df(const InputType& p, JacobianType& J) const {
         const double h = Inside(p) ? p[5] : std::clamp(p[5], 1e-6, 1 - 1e-6);
-        const double f = std::max(p[4], 1e-12);
         const double s = std::sqrt(1 - h * h);
-        const double w0 = 2 * Pi * f;
+        const double w0 = 2 * Pi * std::max(p[4], 1e-12);
         const double A = p[2];
-        for (size_t i = 0; i < y.size(); ++i) {
+        Sweep(p, h, [&](size_t i, double t, double ES, double EC) {
             const auto row = Eigen::Index(i);
-            const double ti = t[i];
-            const double E = std::exp(-h * w0 * ti);
-            const double theta = w0 * s * ti + p[3];
-            const double S = std::sin(theta);
-            const double C = std::cos(theta);
             J(row, 0) = 1.0;
-            J(row, 1) = ti;
-            J(row, 2) = E * S;
-            J(row, 3) = A * E * C;
-            J(row, 4) = 2 * Pi * A * E * ti * (s * C - h * S);
-            J(row, 5) = -A * E * ti * w0 * (S + (h / s) * C);
-        }
+            J(row, 1) = t;
+            J(row, 2) = ES;
+            J(row, 3) = A * EC;
+            J(row, 4) = 2 * Pi * A * t * (s * EC - h * ES);
+            J(row, 5) = -A * t * w0 * (ES + (h / s) * EC);
+        });
         return 0;
     }
 };
@@ -320,8 +345,12 @@ Eigen::MatrixXd Covariance(const Eigen::MatrixXd& J, double residualVariance) {
     return residualVariance * (scale.asDiagonal() * inverse * scale.asDiagonal());
 }
 
+// Fits the decay from the picks. A coarse fit takes every stride-th sample only, enough to
+// place the baseline and the noise level for the final picks; the final fit, given the
+// coarse one, starts from its solution.
 void Fit(DecayFit& fit, const Picks& picks, const std::vector<double>& x,
-         const std::vector<char>& clipped, double sampleRate) {
+         const std::vector<char>& clipped, double sampleRate, bool coarse, const DecayFit* start) {
+    const int previousFirst = fit.firstSample;
     fit.extremes = picks.extremes;
     fit.usedExtremes = picks.used;
     fit.clippedExtremes = picks.clipped;
@@ -338,12 +367,19 @@ void Fit(DecayFit& fit, const Picks& picks, const std::vector<double>& x,
     const int halfSwing = int(std::lround(picks.halfPeriod * sampleRate));
     fit.endSample = std::min(int(x.size()), picks.extremes.back().sample + halfSwing + 1);
 
-    std::vector<double> t, y;
-    t.reserve(size_t(fit.endSample - fit.firstSample));
-    y.reserve(t.capacity());
-    for (int i = fit.firstSample; i < fit.endSample; ++i) {
+    std::vector<int> k;
+    std::vector<double> y;
+    k.reserve(size_t(fit.endSample - fit.firstSample));
+    y.reserve(k.capacity());
+    int stride = 1;
+    if (coarse) {
+        const double perPeriod = fit.pickedPeriod * sampleRate / CoarsePointsPerPeriod;
+        const int spread = (fit.endSample - fit.firstSample) / CoarseSamples;
+        stride = std::max(1, std::min(spread, int(perPeriod)));
+    }
+    for (int i = fit.firstSample; i < fit.endSample; i += stride) {
         if (!clipped[size_t(i)]) {
-            t.push_back(double(i - fit.firstSample) / sampleRate);
+            k.push_back(i - fit.firstSample);
             y.push_back(x[size_t(i)]);
         }
     }
@@ -361,8 +397,17 @@ void Fit(DecayFit& fit, const Picks& picks, const std::vector<double>& x,
     Eigen::VectorXd p(6);
     p << fit.offset, fit.drift, std::fabs(firstUsed->value) * std::exp(h0 * w0 * tau) / root,
         turning - w0 * root * tau, fit.pickedFrequency, h0;
+    if (start != nullptr) {
+        // The coarse solution, moved to the new first sample.
+        const double shift = double(fit.firstSample - previousFirst) / sampleRate;
+        const double w = 2 * Pi * start->frequency;
+        const double h = start->damping;
+        p << start->offset + start->drift * shift, start->drift,
+            start->amplitude * std::exp(-h * w * shift),
+            start->phase + w * std::sqrt(1 - h * h) * shift, start->frequency, h;
+    }
 
-    DecayModel model(t, y);
+    DecayModel model(k, y, 1.0 / sampleRate);
     Eigen::LevenbergMarquardt<DecayModel> solver(model);
     solver.setMaxfev(400);
     const auto status = solver.minimize(p);
@@ -386,9 +431,7 @@ void Fit(DecayFit& fit, const Picks& picks, const std::vector<double>& x,
         Fail("the fit does not converge to the picked swing (f0 " + Text(p[4]) + " Hz, picks " +
              Text(fit.pickedFrequency) + " Hz)");
     }
-    Eigen::VectorXd r(y.size());
-    model(p, r);
-    const double squares = r.squaredNorm();
+    const double squares = solver.fvec().squaredNorm();
     Eigen::MatrixXd J(Eigen::Index(y.size()), 6);
     model.df(p, J);
     const Eigen::MatrixXd covariance = Covariance(J, squares / double(y.size() - 6));
@@ -458,7 +501,12 @@ double DecayFit::ModelAt(double t, double sampleRate) const {
                std::sin(w0 * std::sqrt(1 - damping * damping) * u + phase);
 }
 
-DecayFit FitDecay(const Record& record) {
+DecayFit FitDecay(const Record& record, DecayTimings* timings) {
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point start) {
+        return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    };
+    auto start = Clock::now();
     const std::vector<double>& x = record.samples;
     const size_t n = x.size();
     if (n < 32) {
@@ -522,13 +570,24 @@ DecayFit FitDecay(const Record& record) {
     // record ends before the swing has died away, and a baseline that a large swing still
     // bends a little. The second pass picks again with the residual as the
     // noise level and the fitted offset and drift as the baseline.
+    DecayFit coarse;
     for (int pass = 0; pass < 2; ++pass) {
         const Picks picks =
             PickDecay(y, clipped, largest, fit.noise, record.sampleRate, clippedCount > 0);
-        Fit(fit, picks, x, clipped, record.sampleRate);
+        if (timings != nullptr) {
+            timings->pickNanoseconds += since(start);
+            start = Clock::now();
+        }
+        Fit(fit, picks, x, clipped, record.sampleRate, pass == 0, pass == 0 ? nullptr : &coarse);
+        if (timings != nullptr) {
+            timings->fitNanoseconds += since(start);
+            timings->fitEvaluations += fit.evaluations;
+            start = Clock::now();
+        }
         if (pass == 1) {
             break;
         }
+        coarse = fit;
         fit.noise = std::max(fit.residualRms, floor);
         for (size_t i = 0; i < n; ++i) {
             const double t = (double(i) - fit.firstSample) / record.sampleRate;

@@ -64,9 +64,18 @@ struct DecayFit {
     double ModelAt(double t, double sampleRate) const;
 };
 
+// Where the time of FitDecay goes, for the benchmark: picking (quiet part, clipping,
+// baselines, extremes, start values) and fitting (solver and covariance), both passes.
+struct DecayTimings {
+    double pickNanoseconds = 0.0;
+    double fitNanoseconds = 0.0;
+    int fitEvaluations = 0;
+};
+
 // Picks and fits the free decay of `record`. Throws AnalysisError for an over-damped record,
 // fewer than MinimumExtremes usable extremes, a record clipped throughout or swamped by its
-// noise, a fit that does not converge, and a damping that is not below 1.
-DecayFit FitDecay(const Record& record);
+// noise, a fit that does not converge, and a damping that is not below 1. `timings`, when
+// given, gets the time of each step added.
+DecayFit FitDecay(const Record& record, DecayTimings* timings = nullptr);
 
 inline constexpr int MinimumExtremes = 4;
