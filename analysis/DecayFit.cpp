@@ -130,56 +130,92 @@ double NoiseFloor(const std::vector<double>& x, double largest) {
     return std::max(whole ? 1.0 / std::sqrt(12.0) : 0.0, 1e-9 * largest);
 }
 
-// The turning point at sample `best` of a half swing of sign `sign`, refined by the
-// parabola through it and its two neighbours.
+// The turning point at sample `best` of a half swing of sign `sign`, refined by a
+// parabola: through the sample and its two neighbours, or, where the swing is sampled so
+// finely that three samples show more noise than curvature, the least-squares parabola over
+// the `halfWidth` samples on either side, a twelfth of a period each way.
 Extreme TurningPoint(const std::vector<double>& y, const std::vector<char>& clipped, size_t best,
-                     double sign, double sampleRate) {
+                     double sign, double sampleRate, size_t halfWidth) {
     Extreme e;
     e.sample = int(best);
     e.value = y[best];
     e.time = double(best) / sampleRate;
-    if (best == 0 || best + 1 >= y.size()) {
+    const size_t w = std::max<size_t>(1, halfWidth);
+    if (best < w || best + w >= y.size()) {
         e.clipped = clipped[best] != 0;
         return e;
     }
-    e.clipped = clipped[best - 1] || clipped[best] || clipped[best + 1];
-    const double left = y[best - 1];
-    const double right = y[best + 1];
-    const double curvature = left - 2.0 * y[best] + right;
-    if (curvature * sign < 0) { // a true peak
-        const double shift = std::clamp(0.5 * (left - right) / curvature, -0.5, 0.5);
-        e.value = y[best] - 0.25 * (left - right) * shift;
+    // Sums over u = -w..w of u^m and u^m y, for y = a + b u + c u^2.
+    double s0 = 0, s2 = 0, s4 = 0, t0 = 0, t1 = 0, t2 = 0;
+    for (size_t j = best - w; j <= best + w; ++j) {
+        e.clipped = e.clipped || clipped[j] != 0;
+        const double u = double(j) - double(best);
+        s0 += 1;
+        s2 += u * u;
+        s4 += u * u * u * u;
+        t0 += y[j];
+        t1 += u * y[j];
+        t2 += u * u * y[j];
+    }
+    const double b = t1 / s2;
+    const double c = (s0 * t2 - s2 * t0) / (s0 * s4 - s2 * s2);
+    const double a = (t0 - c * s2) / s0;
+    if (c * sign < 0) { // a true peak
+        const double shift = std::clamp(-b / (2 * c), -0.5 * double(w), 0.5 * double(w));
+        e.value = a + b * shift + c * shift * shift;
         e.time = (double(best) + shift) / sampleRate;
     }
     return e;
 }
 
 // The extremes from sample `first` on: one per half swing, a half swing ending where the
-// signal crosses the baseline by CrossingNoises noise levels.
+// signal crosses the baseline by CrossingNoises noise levels. Every extreme is refined over
+// the same width, a twelfth of the typical half swing's length each way (of those well
+// above the noise), so that the refinement treats all of them alike.
 std::vector<Extreme> HalfSwingExtremes(const std::vector<double>& y,
                                        const std::vector<char>& clipped, size_t first, double noise,
                                        double sampleRate) {
-    std::vector<Extreme> extremes;
+    std::vector<size_t> peaks;
+    std::vector<size_t> lengths;
     double sign = y[first] >= 0 ? 1.0 : -1.0;
     size_t best = first;
+    size_t start = first;
     const double crossing = CrossingNoises * noise;
     for (size_t i = first; i < y.size(); ++i) {
         if (sign * y[i] > sign * y[best]) {
             best = i;
         }
         if (sign * y[i] < -crossing) {
-            extremes.push_back(TurningPoint(y, clipped, best, sign, sampleRate));
+            peaks.push_back(best);
+            // The first half swing starts at its own extreme; half swings of the noise
+            // after the decay say nothing of its length.
+            if (start != first && std::fabs(y[best]) >= UsableNoises * noise) {
+                lengths.push_back(i - start);
+            }
             sign = -sign;
             best = i;
+            start = i;
         }
     }
     // The last half swing never crosses again when the swing dies into the noise; its
     // extreme counts once the signal has fallen back to half of it.
     for (size_t i = best + 1; i < y.size(); ++i) {
         if (sign * y[i] < 0.5 * sign * y[best]) {
-            extremes.push_back(TurningPoint(y, clipped, best, sign, sampleRate));
+            peaks.push_back(best);
             break;
         }
+    }
+    size_t halfWidth = 1;
+    if (!lengths.empty()) {
+        std::nth_element(lengths.begin(), lengths.begin() + std::ptrdiff_t(lengths.size() / 2),
+                         lengths.end());
+        halfWidth = lengths[lengths.size() / 2] / 6;
+    }
+    std::vector<Extreme> extremes;
+    sign = y[first] >= 0 ? 1.0 : -1.0;
+    for (const size_t peak : peaks) {
+        extremes.push_back(TurningPoint(y, clipped, peak, sign, sampleRate, halfWidth));
+        sign = -sign;
     }
     return extremes;
 }

@@ -146,7 +146,7 @@ QString WithSigma(double value, double sigma) {
 }
 
 QString Row(const QString& name, const QString& text) {
-    return name.leftJustified(16) + text + QLatin1Char('\n');
+    return (text.isEmpty() ? name : name.leftJustified(16) + text) + QLatin1Char('\n');
 }
 
 void WriteTable(QTextStream& out, const std::vector<FittedRecord>& records,

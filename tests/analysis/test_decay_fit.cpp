@@ -117,6 +117,28 @@ class DecayFitTest : public QObject {
         QVERIFY(std::fabs(Ts * f0 - 1) < 2e-4 + 0.001 / TxOpen); // Tx is typed to 3 decimals
     }
 
+    // At 100 samples a period the three samples around a turning point differ by less than
+    // the noise: the picks must still put the window close to the truth.
+    void picks_of_a_finely_sampled_noisy_record_stay_close() {
+        TraceSpec spec = Kicked(1.0, 0.05, 100.0);
+        spec.amplitude = 20000;
+        spec.noise = NoiseForSnr(spec.amplitude, 50);
+        spec.quantum = 1;
+        spec.drift = 0.5;
+        double worstDamping = 0, worstPeriod = 0;
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            const WindowPicks p = FitDecay(RecordOf(spec, seed)).picks;
+            const int n = p.Nx - p.N1;
+            const double L = std::log(p.A1 / p.Ax);
+            const double D = 1 / std::sqrt(std::pow(n * std::numbers::pi / L, 2) + 1);
+            const double T = std::sqrt(1 - D * D) * 2 * p.Tx / n;
+            worstDamping = std::max(worstDamping, std::fabs(D - spec.h));
+            worstPeriod = std::max(worstPeriod, std::fabs(T * spec.f0 - 1));
+        }
+        QVERIFY2(worstDamping < 0.001, qPrintable(QString::number(worstDamping)));
+        QVERIFY2(worstPeriod < 0.002, qPrintable(QString::number(worstPeriod)));
+    }
+
     // Successive extremes alternate in sign, half a damped period apart.
     void extremes_alternate_half_a_period_apart() {
         const TraceSpec spec = Kicked(2.0, 0.1, 100.0, 0.5);
