@@ -289,21 +289,43 @@ struct DecayModel : Eigen::DenseFunctor<double> {
         return 0;
     }
 
-    int df(const InputType& p, JacobianType& J) const {
+    // Calls visit(i, row) with the Jacobian row of every sample.
+    template <class Visit> void JacobianRows(const InputType& p, Visit visit) const {
         const double h = Inside(p) ? p[5] : std::clamp(p[5], 1e-6, 1 - 1e-6);
         const double s = std::sqrt(1 - h * h);
         const double w0 = 2 * Pi * std::max(p[4], 1e-12);
         const double A = p[2];
         Sweep(p, h, [&](size_t i, double t, double ES, double EC) {
-            const auto row = Eigen::Index(i);
-            J(row, 0) = 1.0;
-            J(row, 1) = t;
-            J(row, 2) = ES;
-            J(row, 3) = A * EC;
-            J(row, 4) = 2 * Pi * A * t * (s * EC - h * ES);
-            J(row, 5) = -A * t * w0 * (ES + (h / s) * EC);
+            const double row[6] = {1.0,
+                                   t,
+                                   ES,
+                                   A * EC,
+                                   2 * Pi * A * t * (s * EC - h * ES),
+                                   -A * t * w0 * (ES + (h / s) * EC)};
+            visit(i, row);
+        });
+    }
+
+    int df(const InputType& p, JacobianType& J) const {
+        JacobianRows(p, [&](size_t i, const double* row) {
+            for (int j = 0; j < 6; ++j) {
+                J(Eigen::Index(i), j) = row[j];
+            }
         });
         return 0;
+    }
+
+    // J^T J, summed row by row without forming J.
+    Eigen::Matrix<double, 6, 6> Normal(const InputType& p) const {
+        Eigen::Matrix<double, 6, 6> normal = Eigen::Matrix<double, 6, 6>::Zero();
+        JacobianRows(p, [&](size_t, const double* row) {
+            for (int a = 0; a < 6; ++a) {
+                for (int b = a; b < 6; ++b) {
+                    normal(a, b) += row[a] * row[b];
+                }
+            }
+        });
+        return normal.selfadjointView<Eigen::Upper>();
     }
 };
 
@@ -372,8 +394,7 @@ Picks PickDecay(const std::vector<double>& y, const std::vector<char>& clipped, 
 
 // Covariance of the parameters: (J^T J)^-1 scaled by the residual variance, the columns
 // equilibrated before the inversion.
-Eigen::MatrixXd Covariance(const Eigen::MatrixXd& J, double residualVariance) {
-    const Eigen::MatrixXd normal = J.transpose() * J;
+Eigen::MatrixXd Covariance(const Eigen::Matrix<double, 6, 6>& normal, double residualVariance) {
     const Eigen::VectorXd scale = normal.diagonal().cwiseSqrt().cwiseInverse();
     const Eigen::MatrixXd equilibrated = scale.asDiagonal() * normal * scale.asDiagonal();
     const Eigen::MatrixXd inverse =
@@ -468,9 +489,7 @@ void Fit(DecayFit& fit, const Picks& picks, const std::vector<double>& x,
              Text(fit.pickedFrequency) + " Hz)");
     }
     const double squares = solver.fvec().squaredNorm();
-    Eigen::MatrixXd J(Eigen::Index(y.size()), 6);
-    model.df(p, J);
-    const Eigen::MatrixXd covariance = Covariance(J, squares / double(y.size() - 6));
+    const Eigen::MatrixXd covariance = Covariance(model.Normal(p), squares / double(y.size() - 6));
 
     fit.offset = p[0];
     fit.drift = p[1];

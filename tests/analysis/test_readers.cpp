@@ -208,6 +208,21 @@ class ReadersTest : public QObject {
         QVERIFY2(failure.contains(cause), qPrintable(failure));
     }
 
+    // A file beyond any record is refused by its size, before a byte of it is read; the
+    // sparse file here takes no disk space.
+    void a_huge_file_is_refused_by_its_size() {
+        const QString path = Path("huge.mseed");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(MaximumFileBytes + 1));
+        file.close();
+        QElapsedTimer timer;
+        timer.start();
+        const QString failure = ReadFailure(path);
+        QVERIFY2(failure.startsWith("file too large"), qPrintable(failure));
+        QVERIFY(timer.elapsed() < 5000);
+    }
+
     // A FIFO with no writer would block a plain open and read for good.
     void a_fifo_is_refused_without_blocking() {
         const QString path = Path("fifo");
