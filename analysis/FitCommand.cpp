@@ -21,6 +21,9 @@ namespace {
 
 const QString Prefix = QStringLiteral("quavindo-calc fit: ");
 
+// Resistors up to this value are no usable damping resistor.
+constexpr double NegativeResistorLimit = 9.0;
+
 const char* const Usage =
     "usage: quavindo-calc fit RECORD [options]\n"
     "       quavindo-calc fit --open RECORD --damped RECORD --mass KG --coil OHM "
@@ -192,13 +195,24 @@ void WriteTable(QTextStream& out, const std::vector<FittedRecord>& records,
     }
     if (calibration != nullptr) {
         out << Row(QStringLiteral("calibration"), QString());
+        // The window shows a resistor of 9 Ohm or less as "negative", and its gain as "n/a".
+        const auto shownNegative = [calibration](CalibrationQuantity resistor) {
+            return !((*calibration)[resistor].value > NegativeResistorLimit);
+        };
         for (int q = 0; q < CalibrationQuantities; ++q) {
             const auto quantity = CalibrationQuantity(q);
             const Uncertain& u = (*calibration)[quantity];
             QString unit = QString::fromLatin1(QuantityUnit(quantity));
-            out << Row(QStringLiteral("  ") + QString::fromLatin1(QuantityName(quantity)),
-                       WithSigma(u.value, u.sigma) +
-                           (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit));
+            QString text = WithSigma(u.value, u.sigma) +
+                           (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+            const bool resistor = quantity == QRd05 || quantity == QRd07 || quantity == QRd1;
+            const bool gain = quantity == QGs05 || quantity == QGs07 || quantity == QGs1;
+            if (resistor && shownNegative(quantity)) {
+                text += QStringLiteral("  (the window: \"negative\")");
+            } else if (gain && shownNegative(CalibrationQuantity(q - 1))) {
+                text += QStringLiteral("  (the window: \"n/a\")");
+            }
+            out << Row(QStringLiteral("  ") + QString::fromLatin1(QuantityName(quantity)), text);
         }
     }
 }

@@ -115,6 +115,13 @@ class FitCommandTest : public QObject {
         QCOMPARE(table.status, 0);
         QVERIFY(table.out.contains(QRegularExpression("^  Rd07 +\\d+\\.\\d+ ± \\S+ Ohm$",
                                                       QRegularExpression::MultilineOption)));
+        // Damping 1 is out of reach for this instrument: the window shows "negative".
+        QVERIFY(c["Rd1"].toObject()["value"].toDouble() < 0);
+        QVERIFY(table.out.contains(
+            QRegularExpression("^  Rd1 +-\\d+\\.\\d+ ± \\S+ Ohm  \\(the window: \"negative\"\\)$",
+                               QRegularExpression::MultilineOption)));
+        QVERIFY(table.out.contains(QRegularExpression("^  Gs1 .*\\(the window: \"n/a\"\\)$",
+                                                      QRegularExpression::MultilineOption)));
 
         const Run csv = RunArgs(pair + QStringList{"--csv"});
         QCOMPARE(csv.status, 0);
