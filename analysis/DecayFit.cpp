@@ -27,6 +27,8 @@ constexpr double UsableNoises = 5.0;
 // one it is too small to leave enough extremes above the noise for a fit.
 constexpr double SwampedNoises = 5.0;
 constexpr double SwampedPickNoises = 20.0;
+// A swing this many times larger than the last one of its sign starts a new decay.
+constexpr double NewReleaseGrowth = 2.0;
 // The window's second pick stays above this many noise levels.
 constexpr double WindowPickNoises = 10.0;
 // The first pass picks extremes down to this share of the largest swing at the least.
@@ -343,7 +345,15 @@ Picks PickDecay(const std::vector<double>& y, const std::vector<char>& clipped, 
     Picks picks;
     std::vector<Extreme> all = HalfSwingExtremes(y, clipped, first, noise, sampleRate);
     for (const Extreme& e : all) {
+        const size_t count = picks.extremes.size();
         if (std::fabs(e.value) < UsableNoises * noise) {
+            break;
+        }
+        // A swing that grows well beyond the last one of its sign is a new release: the
+        // free decay ended before it.
+        if (count >= 2 &&
+            std::fabs(e.value) > NewReleaseGrowth * std::fabs(picks.extremes[count - 2].value) &&
+            std::fabs(e.value) > 2 * UsableNoises * noise) {
             break;
         }
         picks.extremes.push_back(e);

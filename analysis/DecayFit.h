@@ -32,7 +32,7 @@ struct DecayFit {
     std::vector<Extreme> extremes;
     int usedExtremes = 0;    // the unclipped ones among them
     int clippedExtremes = 0; // skipped because they sit at the digitizer's limit
-    double baseline = 0.0;   // mean of the quiet part
+    double baseline = 0.0;   // level of the quiet part (lead-in or end) at its start
     double noise = 0.0;      // noise level: of the quiet part, or the fit's residual RMS
 
     // Start values from the extremes alone.

@@ -157,6 +157,29 @@ class DecayFitTest : public QObject {
         QVERIFY(fit.extremes.front().time < spec.leadIn + half);
     }
 
+    // Two releases in one record: the decay of the larger, first one ends where the
+    // second one starts.
+    void a_second_release_ends_the_decay() {
+        TraceSpec spec = Kicked(2.0, 0.05, 100.0, 0.5);
+        std::mt19937_64 rng(9);
+        std::vector<double> x = MakeTrace(spec, rng);
+        const double release = 10.0; // s, while the first swing still runs
+        const double w0 = 2 * std::numbers::pi * spec.f0;
+        for (size_t i = size_t(release * spec.rate); i < x.size(); ++i) {
+            const double u = double(i) / spec.rate - release;
+            x[i] += 400 * std::exp(-spec.h * w0 * u) *
+                    std::sin(w0 * std::sqrt(1 - spec.h * spec.h) * u);
+        }
+        Record r;
+        r.sampleRate = spec.rate;
+        r.samples = x;
+        const DecayFit fit = FitDecay(r);
+        QVERIFY(fit.extremes.back().time < release + 0.5);
+        QVERIFY(double(fit.endSample) / spec.rate < release + 0.5);
+        QVERIFY(std::fabs(fit.frequency - spec.f0) < 4 * fit.frequencySigma);
+        QVERIFY(std::fabs(fit.damping - spec.h) < 4 * fit.dampingSigma);
+    }
+
     void clipped_extremes_are_skipped_and_the_rest_fitted() {
         TraceSpec spec = Kicked(1.0, 0.1, 100.0, 1.0);
         spec.quantum = 1.0;
