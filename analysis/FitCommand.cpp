@@ -300,11 +300,12 @@ bool Plot(const QString& path, const std::vector<FittedRecord>& records) {
         panels.push_back(
             {r.role + QStringLiteral(": ") + QFileInfo(r.path).fileName(), &r.record, &r.fit});
     }
+    // The arguments outlive the application, which takes out the ones it reads.
+    int argc = 3;
+    char name[] = "quavindo-calc", option[] = "-platform", platform[] = "offscreen";
+    char* argv[] = {name, option, platform, nullptr};
     std::unique_ptr<QGuiApplication> app;
     if (QCoreApplication::instance() == nullptr) {
-        static int argc = 3;
-        static char name[] = "quavindo-calc", option[] = "-platform", platform[] = "offscreen";
-        static char* argv[] = {name, option, platform, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
     return WriteFitPlot(path, panels);
