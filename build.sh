@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ cmake ninja-build qt6-base-dev fonts-liberation2 fonts-dejavu-core librsvg2-bin)
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libmseed-dev libeigen3-dev fonts-liberation2
+          fonts-dejavu-core librsvg2-bin)
 test_packages=(xvfb xauth libx11-dev locales openbox desktop-file-utils appstream dpkg-dev file)
 
 install_missing() {

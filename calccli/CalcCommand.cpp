@@ -52,6 +52,8 @@ struct Settings {
 };
 
 const char* const HelpEpilogue = R"(
+quavindo-calc fit RECORD... fits recorded free-decay swings (miniSEED, SAC, CSV) in place
+of typed maxima and gives each result with its uncertainty: see quavindo-calc fit --help.
 Without a table, one calibration is given by the options --mass (or --moment and
 --length), --coil, --resistor, --open and --damped, and is printed line by line as the
 window shows it. With a table, every row is one calibration.
