@@ -4,6 +4,8 @@
 #include "analysis/FitPlot.h"
 #include "analysis/PairCalibration.h"
 #include "analysis/Record.h"
+#include "calibration/FloatFault.h"
+#include "calibration/Quavindo_Header.h"
 #include "calibration/Quavindo_Proc.h"
 
 #include <QFileInfo>
@@ -27,7 +29,8 @@ constexpr double NegativeResistorLimit = 9.0;
 
 const char* const Usage =
     "usage: quavindo-calc fit RECORD [options]\n"
-    "       quavindo-calc fit --open RECORD --damped RECORD --mass KG --coil OHM "
+    "       quavindo-calc fit --open RECORD --damped RECORD (--mass KG | --moment KS --length L0)\n"
+    "                             --coil OHM "
     "--resistor OHM [options]\n"
     "options: --channel CODE  --start S  --end S  --rate HZ  --json | --csv  --plot FILE.png\n"
     "         --help\n";
@@ -43,6 +46,9 @@ window computes it.
   --open RECORD       the record with the signal coil open
   --damped RECORD     the record with the trial damping resistor across the coil
   --mass KG           seismic mass [kg] (with --open and --damped)
+  --moment KS         a pendulum's inertial moment [kg m^2], with --length in place of
+                      --mass: the seismic mass is KS / L0^2, as in the window
+  --length L0         the pendulum's reduced length [m]
   --coil OHM          coil resistance [Ohm] (with --open and --damped)
   --resistor OHM      trial damping resistor [Ohm] (with --open and --damped)
   --channel CODE      the channel of a file that holds several: a miniSEED channel code
@@ -61,7 +67,7 @@ enum class Format { Table, Json, Csv };
 
 struct Arguments {
     QString single, open, damped, plot;
-    std::optional<double> mass, coil, resistor;
+    std::optional<double> mass, moment, length, coil, resistor;
     RecordChoice choice;
     Format format = Format::Table;
 };
@@ -100,6 +106,10 @@ Arguments Parse(const QStringList& args) {
             a.damped = value();
         } else if (arg == QLatin1String("--mass")) {
             a.mass = Number(arg, value(), true);
+        } else if (arg == QLatin1String("--moment")) {
+            a.moment = Number(arg, value(), true);
+        } else if (arg == QLatin1String("--length")) {
+            a.length = Number(arg, value(), true);
         } else if (arg == QLatin1String("--coil")) {
             a.coil = Number(arg, value(), true);
         } else if (arg == QLatin1String("--resistor")) {
@@ -133,8 +143,15 @@ Arguments Parse(const QStringList& args) {
     if (pair && (a.open.isEmpty() || a.damped.isEmpty())) {
         throw UsageError{QStringLiteral("--open and --damped go together")};
     }
-    if (pair && (!a.mass || !a.coil || !a.resistor)) {
-        throw UsageError{QStringLiteral("a calibration needs --mass, --coil and --resistor")};
+    if (a.mass && (a.moment || a.length)) {
+        throw UsageError{QStringLiteral("give either --mass or --moment with --length")};
+    }
+    if (a.moment.has_value() != a.length.has_value()) {
+        throw UsageError{QStringLiteral("--moment and --length go together")};
+    }
+    if (pair && (!(a.mass || a.moment) || !a.coil || !a.resistor)) {
+        throw UsageError{QStringLiteral(
+            "a calibration needs --mass (or --moment and --length), --coil and --resistor")};
     }
     if (!pair && a.single.isEmpty()) {
         throw UsageError{QStringLiteral("no record given")};
@@ -334,6 +351,14 @@ void DropRuntimeDirNotice(QtMsgType type, const QMessageLogContext& context,
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+// A pendulum's seismic mass, computed as the window computes it.
+double PendulumMass(double moment, double length) {
+    Ks = moment;
+    L0 = length;
+    CalcPendulumMass();
+    return ms;
+}
+
 // Fonts need a QGuiApplication; a caller without any application gets one for the
 // drawing, on the offscreen platform, so that no display is needed.
 bool Plot(const QString& path, const std::vector<FittedRecord>& records) {
@@ -393,7 +418,12 @@ int RunFit(const QStringList& args, QTextStream& out, QTextStream& err) {
             in.frequencyDampingCovariance = open.frequencyDampingCovariance;
             in.dampedDamping = damped.damping;
             in.dampedDampingSigma = damped.dampingSigma;
-            in.mass = *a.mass;
+            try {
+                in.mass = a.mass ? *a.mass : PendulumMass(*a.moment, *a.length);
+            } catch (const EMathError& e) {
+                throw RecordError{QStringLiteral("the seismic mass Ks / L0^2: ") +
+                                  QString::fromStdString(e.what())};
+            }
             in.coil = *a.coil;
             in.resistor = *a.resistor;
             try {

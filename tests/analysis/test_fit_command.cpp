@@ -132,6 +132,26 @@ class FitCommandTest : public QObject {
         QVERIFY(lines.filter(QRegularExpression("^damped\\.h,")).size() == 1);
     }
 
+    // A pendulum's mass comes from its moment and length as in the window: Ks 4 and L0 2
+    // are a seismic mass of 1 kg, so the calibration is the one of --mass 1.
+    void a_pendulum_pair_takes_its_mass_from_moment_and_length() {
+        const QStringList records = {"--open", open, "--damped", damped, "--coil", "5500",
+                                     "--resistor", "20000", "--json"};
+        const Run byMass = RunArgs(records + QStringList{"--mass", "1"});
+        const Run byPendulum = RunArgs(records + QStringList{"--moment", "4", "--length", "2"});
+        QCOMPARE(byPendulum.status, 0);
+        QCOMPARE(byPendulum.out, byMass.out);
+        const Run other = RunArgs(records + QStringList{"--moment", "4", "--length", "1"});
+        QCOMPARE(other.status, 0);
+        QVERIFY(other.out != byMass.out);
+
+        const Run overflow =
+            RunArgs(records + QStringList{"--moment", "1e300", "--length", "1e-300"});
+        QCOMPARE(overflow.status, 1);
+        QVERIFY2(overflow.err.contains("the seismic mass Ks / L0^2: Floating point overflow"),
+                 qPrintable(overflow.err));
+    }
+
     void the_plot_shows_records_extremes_and_fitted_curves() {
         const QString png = Path("pair.png");
         const Run run = RunArgs({"--open", open, "--damped", damped, "--mass", "1", "--coil",
@@ -235,6 +255,12 @@ class FitCommandTest : public QObject {
         QTest::newRow("negative mass") << QStringList{
             "--open", "a", "--damped", "b", "--mass", "-1", "--coil", "1", "--resistor", "2"};
         QTest::newRow("option without its value") << QStringList{"x.csv", "--channel"};
+        QTest::newRow("mass and moment") << QStringList{
+            "--open", "a", "--damped", "b", "--mass", "1", "--moment", "4", "--length", "2",
+            "--coil", "5500", "--resistor", "20000"};
+        QTest::newRow("moment without length") << QStringList{
+            "--open", "a", "--damped", "b", "--moment", "4", "--coil", "5500", "--resistor",
+            "20000"};
     }
     void arguments_not_understood_get_usage_and_status_2() {
         QFETCH(QStringList, args);
