@@ -556,7 +556,6 @@ int RunTable(const QString& path, const Settings& s, QTextStream& out, QTextStre
     // What each header column feeds: an entry, the id, or a channel code.
     enum class Role { Entry, Id, Network, Station, Location, Channel };
     std::vector<std::pair<Role, Entry>> roles;
-    bool stationColumn = false;
     for (const std::string& column : columns) {
         if (const auto entry = EntryOfColumn(column))
             roles.push_back({Role::Entry, *entry});
@@ -564,10 +563,9 @@ int RunTable(const QString& path, const Settings& s, QTextStream& out, QTextStre
             roles.push_back({Role::Id, Entry::Mass});
         else if (column == Column::Network)
             roles.push_back({Role::Network, Entry::Mass});
-        else if (column == Column::Station) {
+        else if (column == Column::Station)
             roles.push_back({Role::Station, Entry::Mass});
-            stationColumn = true;
-        } else if (column == Column::Location)
+        else if (column == Column::Location)
             roles.push_back({Role::Location, Entry::Mass});
         else
             roles.push_back({Role::Channel, Entry::Mass});
@@ -582,6 +580,9 @@ int RunTable(const QString& path, const Settings& s, QTextStream& out, QTextStre
                             .arg(line.cells.size())
                             .arg(columns.size());
         } else {
+            // An empty network, station or channel cell leaves the code of the command
+            // line (or its default); the location code may be empty.
+            bool stationCell = false;
             for (size_t i = 0; i < columns.size(); ++i) {
                 std::string& cell = line.cells[i];
                 auto code = [&cell] { return QString::fromStdString(cell).trimmed(); };
@@ -593,20 +594,25 @@ int RunTable(const QString& path, const Settings& s, QTextStream& out, QTextStre
                     w.id = code();
                     break;
                 case Role::Network:
-                    w.codes.network = code();
+                    if (!code().isEmpty())
+                        w.codes.network = code();
                     break;
                 case Role::Station:
-                    w.codes.station = code();
+                    if (!code().isEmpty()) {
+                        w.codes.station = code();
+                        stationCell = true;
+                    }
                     break;
                 case Role::Location:
                     w.codes.location = code();
                     break;
                 case Role::Channel:
-                    w.codes.channel = code();
+                    if (!code().isEmpty())
+                        w.codes.channel = code();
                     break;
                 }
             }
-            if (!stationColumn && !s.stationGiven)
+            if (!stationCell && !s.stationGiven)
                 w.codes.station = w.id;
             Process(w, s, usedIds, row);
         }

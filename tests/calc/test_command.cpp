@@ -414,6 +414,28 @@ class CalcCommandTest : public QObject {
         // G2's files come from the good row of that id, the fourth line.
         QVERIFY(ReadBytes(dir + "/G2.pz").contains("STATION    (KSTNM): G2"));
     }
+
+    // Code columns set each row's codes; a row that leaves a network, station or channel
+    // cell empty keeps the command line's code (or its default, the id for the station),
+    // while an empty location is a location code of its own.
+    void code_columns_set_the_codes_and_empty_cells_keep_the_command_lines() {
+        const QString dir = Path("coded");
+        const QByteArray header = "network,station,location,channel," + Header;
+        WriteText(Path("coded.csv"), header + "GE,ABC,00,EHZ," + Row1 + ",,,," + Row2);
+        const CalcRun run =
+            RunCalcWith({Path("coded.csv"), "--response-dir", dir, "--network", "NN"});
+        QCOMPARE(run.status, ExitAllSucceeded);
+        const QByteArray g1 = ReadBytes(dir + "/G1.pz");
+        QVERIFY(g1.contains("NETWORK   (KNETWK): GE\n"));
+        QVERIFY(g1.contains("STATION    (KSTNM): ABC\n"));
+        QVERIFY(g1.contains("LOCATION   (KHOLE): 00\n"));
+        QVERIFY(g1.contains("CHANNEL   (KCMPNM): EHZ\n"));
+        const QByteArray g2 = ReadBytes(dir + "/G2.pz");
+        QVERIFY2(g2.contains("NETWORK   (KNETWK): NN\n"), g2.constData());
+        QVERIFY(g2.contains("STATION    (KSTNM): G2\n"));
+        QVERIFY(g2.contains("LOCATION   (KHOLE): \n"));
+        QVERIFY(g2.contains("CHANNEL   (KCMPNM): HHZ\n"));
+    }
 };
 
 QTEST_MAIN(CalcCommandTest)
