@@ -135,8 +135,8 @@ class FitCommandTest : public QObject {
     // A pendulum's mass comes from its moment and length as in the window: Ks 4 and L0 2
     // are a seismic mass of 1 kg, so the calibration is the one of --mass 1.
     void a_pendulum_pair_takes_its_mass_from_moment_and_length() {
-        const QStringList records = {"--open", open, "--damped", damped, "--coil", "5500",
-                                     "--resistor", "20000", "--json"};
+        const QStringList records = {"--open", open,         "--damped", damped,  "--coil",
+                                     "5500",   "--resistor", "20000",    "--json"};
         const Run byMass = RunArgs(records + QStringList{"--mass", "1"});
         const Run byPendulum = RunArgs(records + QStringList{"--moment", "4", "--length", "2"});
         QCOMPARE(byPendulum.status, 0);
@@ -256,11 +256,11 @@ class FitCommandTest : public QObject {
             "--open", "a", "--damped", "b", "--mass", "-1", "--coil", "1", "--resistor", "2"};
         QTest::newRow("option without its value") << QStringList{"x.csv", "--channel"};
         QTest::newRow("mass and moment") << QStringList{
-            "--open", "a", "--damped", "b", "--mass", "1", "--moment", "4", "--length", "2",
-            "--coil", "5500", "--resistor", "20000"};
-        QTest::newRow("moment without length") << QStringList{
-            "--open", "a", "--damped", "b", "--moment", "4", "--coil", "5500", "--resistor",
-            "20000"};
+            "--open", "a",        "--damped", "b",      "--mass", "1",          "--moment",
+            "4",      "--length", "2",        "--coil", "5500",   "--resistor", "20000"};
+        QTest::newRow("moment without length")
+            << QStringList{"--open", "a",      "--damped", "b",          "--moment",
+                           "4",      "--coil", "5500",     "--resistor", "20000"};
     }
     void arguments_not_understood_get_usage_and_status_2() {
         QFETCH(QStringList, args);

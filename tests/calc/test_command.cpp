@@ -122,8 +122,7 @@ class CalcCommandTest : public QObject {
         QCOMPARE(texts["Rd05"].toString(), "12950.369");
         QCOMPARE(texts["Gs"].toString(), " 245.521");
         // In the shortest form that reads back as the same double.
-        const QString shortest =
-            QString::number(c.results.Gs, 'g', QLocale::FloatingPointShortest);
+        const QString shortest = QString::number(c.results.Gs, 'g', QLocale::FloatingPointShortest);
         QVERIFY(run.out.contains("\"Gs\": " + shortest + ",\n"));
     }
 
@@ -195,11 +194,13 @@ class CalcCommandTest : public QObject {
                                    << ":3: G3: open-coil record: mass is zero";
         QTest::newRow("identical records fault")
             << QByteArray("G3;1;5500;20000;100;20;1;3;1;100;20;1;3;1\n")
-            << ":3: G3: Invalid floating point operation while computing Gs05. Both records show the "
+            << ":3: G3: Invalid floating point operation while computing Gs05. Both records show "
+               "the "
                "same damping.";
         QTest::newRow("swapped records fault")
             << QByteArray("G3;1;5500;20000;100;5;1;3;1;100;20;1;3;1\n")
-            << ":3: G3: Invalid floating point operation while computing Gs. The damped record shows "
+            << ":3: G3: Invalid floating point operation while computing Gs. The damped record "
+               "shows "
                "less damping than the open-coil record: are the two records swapped?";
         QTest::newRow("open record of equal amplitudes faults")
             << QByteArray("G3;1;5500;20000;100;100;1;3;1;100;5;1;3;1\n")
