@@ -98,6 +98,24 @@ std::optional<QMargins> FrameExtentsOf(Display* display, Window window) {
     return margins;
 }
 
+// Whether a window manager has taken over the screen: an EWMH manager names its check
+// window in _NET_SUPPORTING_WM_CHECK on the root window once it manages the screen.
+bool ManagerIsRunning(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const bool found =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &remaining, &data) == Success &&
+        data && count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
 // The outer frame of a client window on the screen: its place on the root window widened
 // by the frame's margins.
 QRect OuterFrameOf(Display* display, Window window) {
@@ -287,7 +305,13 @@ class SmokeTest : public QObject {
         manager.setProcessEnvironment(environment);
         manager.start(windowManager, {});
         QVERIFY2(manager.waitForStarted(kTimeoutMs), qPrintable(manager.errorString()));
-        QTest::qWait(500); // until it manages the screen
+        // The program starts only once the manager manages the screen, so that its window
+        // is decorated on a busy machine too.
+        QElapsedTimer managing;
+        managing.start();
+        while (!ManagerIsRunning(display) && managing.elapsed() < kTimeoutMs)
+            QTest::qWait(50);
+        QVERIFY2(ManagerIsRunning(display), "the window manager did not take over the screen");
 
         QProcess program;
         const ProgramReaper reaper{program};
