@@ -13,21 +13,21 @@
 #include <cstdio>
 
 int main() {
-    TraceSpec spec;
-    spec.f0 = 1.0;
-    spec.h = 0.001; // lightly damped: the swing fills all ten minutes
-    spec.rate = 200;
-    spec.amplitude = 1e6;
-    spec.noise = NoiseForSnr(spec.amplitude, 60);
-    spec.quantum = 1;
-    spec.offset = 250;
-    spec.drift = 0.5;
-    spec.leadIn = 5;
-    spec.duration = 600;
+    TraceSpec trace;
+    trace.f0 = 1.0;
+    trace.h = 0.001; // lightly damped: the swing fills all ten minutes
+    trace.rate = 200;
+    trace.amplitude = 1e6;
+    trace.noise = NoiseForSnr(trace.amplitude, 60);
+    trace.quantum = 1;
+    trace.offset = 250;
+    trace.drift = 0.5;
+    trace.leadIn = 5;
+    trace.duration = 600;
     std::mt19937_64 rng(2024);
     SeedChannel channel;
-    channel.rate = spec.rate;
-    channel.samples = MakeTrace(spec, rng);
+    channel.rate = trace.rate;
+    channel.samples = MakeTrace(trace, rng);
     const size_t samples = channel.samples.size();
 
     QTemporaryDir dir;
@@ -57,9 +57,9 @@ int main() {
     const double n = double(samples);
     std::printf("record: %zu samples at %.0f Hz, %d extremes used, %d samples fitted, "
                 "%d model evaluations per fit\n",
-                samples, spec.rate, result.usedExtremes, result.fittedSamples, result.evaluations);
+                samples, trace.rate, result.usedExtremes, result.fittedSamples, result.evaluations);
     std::printf("fit: f0 %.7f ± %.1e Hz, h %.6f ± %.1e (true %.7f, %.6f)\n", result.frequency,
-                result.frequencySigma, result.damping, result.dampingSigma, spec.f0, spec.h);
+                result.frequencySigma, result.damping, result.dampingSigma, trace.f0, trace.h);
     const double p = median(pick), f = median(fit);
     std::printf("read (Steim-2 miniSEED)   %8.2f ms  %6.1f ns/sample\n", read / 1e6, read / n);
     std::printf("pick (two passes)         %8.2f ms  %6.1f ns/sample\n", p / 1e6, p / n);
