@@ -13,7 +13,7 @@
 #include <cstdio>
 
 int main() {
-    TraceSpec trace;
+    TraceShape trace;
     trace.f0 = 1.0;
     trace.h = 0.001; // lightly damped: the swing fills all ten minutes
     trace.rate = 200;

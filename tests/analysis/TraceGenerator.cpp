@@ -10,7 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
-std::vector<double> MakeTrace(const TraceSpec& s, std::mt19937_64& rng) {
+std::vector<double> MakeTrace(const TraceShape& s, std::mt19937_64& rng) {
     std::normal_distribution<double> gauss(0.0, 1.0);
     const auto n = size_t(std::llround(s.duration * s.rate));
     const double w0 = 2 * std::numbers::pi * s.f0;

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-struct TraceSpec {
+// The shape of one generated trace: the instrument, the swing and the digitizer.
+struct TraceShape {
     double f0 = 1.0;         // natural frequency [Hz]
     double h = 0.1;          // damping, fraction of critical
     double amplitude = 1000; // A of A e^(-h w0 u) sin(wd u + phase), u from the release
@@ -27,7 +28,7 @@ struct TraceSpec {
 };
 
 // The trace; `rng` draws the noise.
-std::vector<double> MakeTrace(const TraceSpec& spec, std::mt19937_64& rng);
+std::vector<double> MakeTrace(const TraceShape& shape, std::mt19937_64& rng);
 
 // The noise standard deviation that gives a signal-to-noise ratio in dB, the signal being
 // the amplitude A.

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     const double hd = DampingWithResistor(h0, f0, 250.0, 1.0, 5500.0, 20000.0);
     std::mt19937_64 rng(42);
     for (const auto& [name, h] : {std::pair{"open.mseed", h0}, std::pair{"damped.mseed", hd}}) {
-        TraceSpec s;
+        TraceShape s;
         s.f0 = f0;
         s.h = h;
         s.rate = 100;

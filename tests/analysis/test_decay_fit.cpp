@@ -10,18 +10,18 @@
 
 namespace {
 
-Record RecordOf(const TraceSpec& spec, unsigned seed = 1) {
+Record RecordOf(const TraceShape& shape, unsigned seed = 1) {
     std::mt19937_64 rng(seed);
     Record r;
-    r.sampleRate = spec.rate;
-    r.samples = MakeTrace(spec, rng);
+    r.sampleRate = shape.rate;
+    r.samples = MakeTrace(shape, rng);
     return r;
 }
 
 // A kicked instrument: rest, then a swing that starts through zero, recorded until it has
 // died away into `noise`.
-TraceSpec Kicked(double f0, double h, double rate, double noise = 0.0) {
-    TraceSpec s;
+TraceShape Kicked(double f0, double h, double rate, double noise = 0.0) {
+    TraceShape s;
     s.f0 = f0;
     s.h = h;
     s.rate = rate;
@@ -32,9 +32,9 @@ TraceSpec Kicked(double f0, double h, double rate, double noise = 0.0) {
     return s;
 }
 
-QString FitFailure(const TraceSpec& spec) {
+QString FitFailure(const TraceShape& shape) {
     try {
-        FitDecay(RecordOf(spec));
+        FitDecay(RecordOf(shape));
     } catch (const AnalysisError& e) {
         return QString::fromStdString(e.what());
     }
@@ -61,15 +61,15 @@ class DecayFitTest : public QObject {
         QFETCH(double, f0);
         QFETCH(double, h);
         QFETCH(double, rate);
-        TraceSpec spec = Kicked(f0, h, rate);
-        spec.offset = 37.5;
-        spec.drift = 0.02;
-        const DecayFit fit = FitDecay(RecordOf(spec));
+        TraceShape shape = Kicked(f0, h, rate);
+        shape.offset = 37.5;
+        shape.drift = 0.02;
+        const DecayFit fit = FitDecay(RecordOf(shape));
         QVERIFY2(std::fabs(fit.frequency / f0 - 1) < 1e-7,
                  qPrintable(QString::number(fit.frequency, 'g', 12)));
         QVERIFY2(std::fabs(fit.damping - h) < 1e-7,
                  qPrintable(QString::number(fit.damping, 'g', 12)));
-        QVERIFY(std::fabs(fit.drift - spec.drift) < 1e-6);
+        QVERIFY(std::fabs(fit.drift - shape.drift) < 1e-6);
         QVERIFY(fit.residualRms < 1e-6);
         QVERIFY(fit.usedExtremes >= MinimumExtremes);
         // The extremes alone already give close start values.
@@ -91,9 +91,9 @@ class DecayFitTest : public QObject {
     void picks_give_the_window_its_numbers() {
         QFETCH(double, f0);
         QFETCH(double, h);
-        TraceSpec spec = Kicked(f0, h, 200.0);
-        spec.amplitude = 5000;
-        const DecayFit fit = FitDecay(RecordOf(spec));
+        TraceShape shape = Kicked(f0, h, 200.0);
+        shape.amplitude = 5000;
+        const DecayFit fit = FitDecay(RecordOf(shape));
         const WindowPicks& p = fit.picks;
         QCOMPARE(p.N1, 1);
         QVERIFY(p.Nx - p.N1 >= MinimumExtremes - 1);
@@ -120,20 +120,20 @@ class DecayFitTest : public QObject {
     // At 100 samples a period the three samples around a turning point differ by less than
     // the noise: the picks must still put the window close to the truth.
     void picks_of_a_finely_sampled_noisy_record_stay_close() {
-        TraceSpec spec = Kicked(1.0, 0.05, 100.0);
-        spec.amplitude = 20000;
-        spec.noise = NoiseForSnr(spec.amplitude, 50);
-        spec.quantum = 1;
-        spec.drift = 0.5;
+        TraceShape shape = Kicked(1.0, 0.05, 100.0);
+        shape.amplitude = 20000;
+        shape.noise = NoiseForSnr(shape.amplitude, 50);
+        shape.quantum = 1;
+        shape.drift = 0.5;
         double worstDamping = 0, worstPeriod = 0;
         for (unsigned seed = 1; seed <= 10; ++seed) {
-            const WindowPicks p = FitDecay(RecordOf(spec, seed)).picks;
+            const WindowPicks p = FitDecay(RecordOf(shape, seed)).picks;
             const int n = p.Nx - p.N1;
             const double L = std::log(p.A1 / p.Ax);
             const double D = 1 / std::sqrt(std::pow(n * std::numbers::pi / L, 2) + 1);
             const double T = std::sqrt(1 - D * D) * 2 * p.Tx / n;
-            worstDamping = std::max(worstDamping, std::fabs(D - spec.h));
-            worstPeriod = std::max(worstPeriod, std::fabs(T * spec.f0 - 1));
+            worstDamping = std::max(worstDamping, std::fabs(D - shape.h));
+            worstPeriod = std::max(worstPeriod, std::fabs(T * shape.f0 - 1));
         }
         QVERIFY2(worstDamping < 0.001, qPrintable(QString::number(worstDamping)));
         QVERIFY2(worstPeriod < 0.002, qPrintable(QString::number(worstPeriod)));
@@ -141,11 +141,11 @@ class DecayFitTest : public QObject {
 
     // Successive extremes alternate in sign, half a damped period apart.
     void extremes_alternate_half_a_period_apart() {
-        const TraceSpec spec = Kicked(2.0, 0.1, 100.0, 0.5);
-        const DecayFit fit = FitDecay(RecordOf(spec));
-        const double half = 0.5 / (spec.f0 * std::sqrt(1 - spec.h * spec.h));
+        const TraceShape shape = Kicked(2.0, 0.1, 100.0, 0.5);
+        const DecayFit fit = FitDecay(RecordOf(shape));
+        const double half = 0.5 / (shape.f0 * std::sqrt(1 - shape.h * shape.h));
         for (size_t i = 1; i < fit.extremes.size(); ++i) {
-            if (std::fabs(fit.extremes[i].value) < 100 * spec.noise) {
+            if (std::fabs(fit.extremes[i].value) < 100 * shape.noise) {
                 break; // smaller ones are timed no better than noise allows
             }
             QVERIFY(fit.extremes[i].value * fit.extremes[i - 1].value < 0);
@@ -153,38 +153,38 @@ class DecayFitTest : public QObject {
                     0.05 * half);
         }
         // The first extreme is the largest one after the release.
-        QVERIFY(fit.extremes.front().time > spec.leadIn);
-        QVERIFY(fit.extremes.front().time < spec.leadIn + half);
+        QVERIFY(fit.extremes.front().time > shape.leadIn);
+        QVERIFY(fit.extremes.front().time < shape.leadIn + half);
     }
 
     // Two releases in one record: the decay of the larger, first one ends where the
     // second one starts.
     void a_second_release_ends_the_decay() {
-        TraceSpec spec = Kicked(2.0, 0.05, 100.0, 0.5);
+        TraceShape shape = Kicked(2.0, 0.05, 100.0, 0.5);
         std::mt19937_64 rng(9);
-        std::vector<double> x = MakeTrace(spec, rng);
+        std::vector<double> x = MakeTrace(shape, rng);
         const double release = 10.0; // s, while the first swing still runs
-        const double w0 = 2 * std::numbers::pi * spec.f0;
-        for (size_t i = size_t(release * spec.rate); i < x.size(); ++i) {
-            const double u = double(i) / spec.rate - release;
-            x[i] += 400 * std::exp(-spec.h * w0 * u) *
-                    std::sin(w0 * std::sqrt(1 - spec.h * spec.h) * u);
+        const double w0 = 2 * std::numbers::pi * shape.f0;
+        for (size_t i = size_t(release * shape.rate); i < x.size(); ++i) {
+            const double u = double(i) / shape.rate - release;
+            x[i] += 400 * std::exp(-shape.h * w0 * u) *
+                    std::sin(w0 * std::sqrt(1 - shape.h * shape.h) * u);
         }
         Record r;
-        r.sampleRate = spec.rate;
+        r.sampleRate = shape.rate;
         r.samples = x;
         const DecayFit fit = FitDecay(r);
         QVERIFY(fit.extremes.back().time < release + 0.5);
-        QVERIFY(double(fit.endSample) / spec.rate < release + 0.5);
-        QVERIFY(std::fabs(fit.frequency - spec.f0) < 4 * fit.frequencySigma);
-        QVERIFY(std::fabs(fit.damping - spec.h) < 4 * fit.dampingSigma);
+        QVERIFY(double(fit.endSample) / shape.rate < release + 0.5);
+        QVERIFY(std::fabs(fit.frequency - shape.f0) < 4 * fit.frequencySigma);
+        QVERIFY(std::fabs(fit.damping - shape.h) < 4 * fit.dampingSigma);
     }
 
     void clipped_extremes_are_skipped_and_the_rest_fitted() {
-        TraceSpec spec = Kicked(1.0, 0.1, 100.0, 1.0);
-        spec.quantum = 1.0;
-        spec.clip = 600.0; // the first few swings run into the digitizer's limit
-        const DecayFit fit = FitDecay(RecordOf(spec));
+        TraceShape shape = Kicked(1.0, 0.1, 100.0, 1.0);
+        shape.quantum = 1.0;
+        shape.clip = 600.0; // the first few swings run into the digitizer's limit
+        const DecayFit fit = FitDecay(RecordOf(shape));
         QVERIFY(fit.clippedExtremes >= 2);
         QVERIFY(fit.picks.N1 > 1);
         QVERIFY(std::fabs(fit.frequency - 1.0) < 5 * fit.frequencySigma + 1e-4);
@@ -208,23 +208,23 @@ class DecayFitTest : public QObject {
     void unusable_records_say_why() {
         QFETCH(QString, kind);
         QFETCH(QString, cause);
-        TraceSpec spec = Kicked(1.0, 0.1, 100.0, 1.0);
+        TraceShape shape = Kicked(1.0, 0.1, 100.0, 1.0);
         if (kind == "overdamped") {
-            spec.h = 1.0; // released from rest: a creep back that never crosses zero
-            spec.phase = std::numbers::pi / 2;
+            shape.h = 1.0; // released from rest: a creep back that never crosses zero
+            shape.phase = std::numbers::pi / 2;
         } else if (kind == "few") {
-            spec.h = 0.7;
+            shape.h = 0.7;
         } else if (kind == "clipped") {
-            spec.h = 0.01;
-            spec.duration = spec.leadIn + 5.0;
-            spec.quantum = 1.0;
-            spec.clip = 100.0;
+            shape.h = 0.01;
+            shape.duration = shape.leadIn + 5.0;
+            shape.quantum = 1.0;
+            shape.clip = 100.0;
         } else if (kind == "noise") {
-            spec.noise = 300.0;
+            shape.noise = 300.0;
         } else {
-            spec.amplitude = 0.0;
+            shape.amplitude = 0.0;
         }
-        const QString failure = FitFailure(spec);
+        const QString failure = FitFailure(shape);
         QVERIFY2(failure.contains(cause), qPrintable(failure));
     }
 };

@@ -30,7 +30,7 @@ Run RunArgs(const QStringList& args) {
 }
 
 std::vector<double> Decay(double h, double clip = 0.0, double snr = 50.0, quint64 seed = 1) {
-    TraceSpec s;
+    TraceShape s;
     s.f0 = TrueF0;
     s.h = h;
     s.rate = 100;
@@ -218,7 +218,7 @@ class FitCommandTest : public QObject {
         } else if (kind == "few") {
             MiniSeed("bad-few", Decay(0.6));
         } else if (kind == "overdamped") {
-            TraceSpec s;
+            TraceShape s;
             s.h = 1.0;
             s.phase = std::numbers::pi / 2; // released from rest, creeping back
             s.amplitude = 5000;

@@ -30,7 +30,7 @@ class FitStatisticsTest : public QObject {
         QFETCH(double, snr);
         QFETCH(double, rate);
         const int realisations = 100; // five configurations: 500 in all
-        TraceSpec s;
+        TraceShape s;
         s.f0 = f0;
         s.h = h;
         s.rate = rate;
@@ -87,7 +87,7 @@ class FitStatisticsTest : public QObject {
     // h = 0.8 falls by a factor 66 per half swing: even at 60 dB one or two extremes after
     // a kick stand clearly above the noise, too few to pick, and the record says so.
     void a_swing_too_damped_for_four_extremes_is_refused() {
-        TraceSpec s;
+        TraceShape s;
         s.f0 = 1;
         s.h = 0.8;
         s.rate = 100;

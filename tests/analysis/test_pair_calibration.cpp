@@ -65,7 +65,7 @@ class PairCalibrationTest : public QObject {
         const double hd = DampingWithResistor(h0, f0, Gs, ms, Rs, Rd);
         std::mt19937_64 rng(5);
         auto fitted = [&](double h) {
-            TraceSpec s;
+            TraceShape s;
             s.f0 = f0;
             s.h = h;
             s.rate = 100;

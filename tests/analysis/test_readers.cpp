@@ -12,7 +12,7 @@
 namespace {
 
 std::vector<double> Swing(size_t n, double scale = 1000.0) {
-    TraceSpec s;
+    TraceShape s;
     s.f0 = 1.3;
     s.h = 0.05;
     s.amplitude = scale;
