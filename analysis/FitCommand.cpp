@@ -408,16 +408,7 @@ int RunFit(const QStringList& args, QTextStream& out, QTextStream& err) {
         } else {
             records.push_back(Analyse(QStringLiteral("open"), a.open, a.choice));
             records.push_back(Analyse(QStringLiteral("damped"), a.damped, a.choice));
-            const DecayFit& open = records[0].fit;
-            const DecayFit& damped = records[1].fit;
-            PairInputs in;
-            in.frequency = open.frequency;
-            in.frequencySigma = open.frequencySigma;
-            in.openDamping = open.damping;
-            in.openDampingSigma = open.dampingSigma;
-            in.frequencyDampingCovariance = open.frequencyDampingCovariance;
-            in.dampedDamping = damped.damping;
-            in.dampedDampingSigma = damped.dampingSigma;
+            PairInputs in = PairInputsOf(records[0].fit, records[1].fit);
             try {
                 in.mass = a.mass ? *a.mass : PendulumMass(*a.moment, *a.length);
             } catch (const EMathError& e) {

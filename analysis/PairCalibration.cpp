@@ -45,6 +45,18 @@ std::array<double, CalibrationQuantities> CalibrateOnce(double period, double op
     return {Gs, Ds0, DsRd, Ts, fs, Rd05, Gs05, Rd07, Gs07, Rd1, Gs1};
 }
 
+PairInputs PairInputsOf(const DecayFit& open, const DecayFit& damped) {
+    PairInputs in;
+    in.frequency = open.frequency;
+    in.frequencySigma = open.frequencySigma;
+    in.openDamping = open.damping;
+    in.openDampingSigma = open.dampingSigma;
+    in.frequencyDampingCovariance = open.frequencyDampingCovariance;
+    in.dampedDamping = damped.damping;
+    in.dampedDampingSigma = damped.dampingSigma;
+    return in;
+}
+
 PairCalibration CalibratePair(const PairInputs& in) {
     // The inputs of the formulas and their covariance: Ts = 1 / f0 and Ds0 come from the
     // same fit, DsRd from the other record.

@@ -2,6 +2,8 @@
 // of the fitted uncertainties through the calibration library's own formulas.
 #pragma once
 
+#include "analysis/DecayFit.h"
+
 #include <array>
 #include <cstddef>
 
@@ -23,6 +25,10 @@ struct PairInputs {
     double coil = 0.0;     // Rs [Ohm]
     double resistor = 0.0; // Rd [Ohm]
 };
+
+// The inputs from the fits of the open-coil and the damped record, with the instrument
+// data left for the caller.
+PairInputs PairInputsOf(const DecayFit& open, const DecayFit& damped);
 
 // The results in the window's order, then the period and frequency.
 enum CalibrationQuantity { QGs, QDs0, QDsRd, QTs, QFs, QRd05, QGs05, QRd07, QGs07, QRd1, QGs1 };

@@ -37,6 +37,21 @@ std::vector<double> MakeTrace(const TraceShape& s, std::mt19937_64& rng) {
     return x;
 }
 
+TraceShape RecordedSwing(double f0, double h, double decayTimes) {
+    TraceShape s;
+    s.f0 = f0;
+    s.h = h;
+    s.rate = 100;
+    s.amplitude = 20000;
+    s.noise = NoiseForSnr(s.amplitude, 50);
+    s.quantum = 1;
+    s.offset = 120;
+    s.drift = 0.5;
+    s.leadIn = 3;
+    s.duration = s.leadIn + decayTimes / (h * 2 * std::numbers::pi * f0);
+    return s;
+}
+
 double NoiseForSnr(double amplitude, double decibels) {
     return amplitude / std::pow(10.0, decibels / 20.0);
 }

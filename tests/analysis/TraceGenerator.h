@@ -30,6 +30,11 @@ struct TraceShape {
 // The trace; `rng` draws the noise.
 std::vector<double> MakeTrace(const TraceShape& shape, std::mt19937_64& rng);
 
+// A swing as a digitizer records it: 100 Hz, an amplitude of 20000 counts 50 dB above
+// the noise, one-count steps, an offset and a drift, 3 s of rest before the release and
+// `decayTimes` decay times 1/(h w0) after it.
+TraceShape RecordedSwing(double f0, double h, double decayTimes);
+
 // The noise standard deviation that gives a signal-to-noise ratio in dB, the signal being
 // the amplitude A.
 double NoiseForSnr(double amplitude, double decibels);

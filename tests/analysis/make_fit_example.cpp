@@ -23,17 +23,7 @@ int main(int argc, char** argv) {
     const double hd = DampingWithResistor(h0, f0, 250.0, 1.0, 5500.0, 20000.0);
     std::mt19937_64 rng(42);
     for (const auto& [name, h] : {std::pair{"open.mseed", h0}, std::pair{"damped.mseed", hd}}) {
-        TraceShape s;
-        s.f0 = f0;
-        s.h = h;
-        s.rate = 100;
-        s.amplitude = 20000;
-        s.noise = NoiseForSnr(s.amplitude, 50);
-        s.quantum = 1;
-        s.offset = 120;
-        s.drift = 0.5;
-        s.leadIn = 3;
-        s.duration = 3 + 10 / (h * 2 * std::numbers::pi * f0);
+        const TraceShape s = RecordedSwing(f0, h, 10);
         SeedChannel c;
         c.rate = s.rate;
         c.samples = MakeTrace(s, rng);

@@ -65,17 +65,7 @@ class PairCalibrationTest : public QObject {
         const double hd = DampingWithResistor(h0, f0, Gs, ms, Rs, Rd);
         std::mt19937_64 rng(5);
         auto fitted = [&](double h) {
-            TraceShape s;
-            s.f0 = f0;
-            s.h = h;
-            s.rate = 100;
-            s.amplitude = 20000;
-            s.noise = NoiseForSnr(s.amplitude, 50);
-            s.quantum = 1;
-            s.leadIn = 3;
-            s.offset = 120;
-            s.drift = 0.5;
-            s.duration = 3 + 12 / (h * 2 * std::numbers::pi * f0);
+            const TraceShape s = RecordedSwing(f0, h, 12);
             Record r;
             r.sampleRate = s.rate;
             r.samples = MakeTrace(s, rng);
@@ -83,14 +73,7 @@ class PairCalibrationTest : public QObject {
         };
         const DecayFit open = fitted(h0);
         const DecayFit damped = fitted(hd);
-        PairInputs in;
-        in.frequency = open.frequency;
-        in.frequencySigma = open.frequencySigma;
-        in.openDamping = open.damping;
-        in.openDampingSigma = open.dampingSigma;
-        in.frequencyDampingCovariance = open.frequencyDampingCovariance;
-        in.dampedDamping = damped.damping;
-        in.dampedDampingSigma = damped.dampingSigma;
+        PairInputs in = PairInputsOf(open, damped);
         in.mass = ms;
         in.coil = Rs;
         in.resistor = Rd;

@@ -94,20 +94,7 @@ class CalcCommandTest : public QObject {
         const QJsonArray rows = QJsonDocument::fromJson(run.out.toUtf8()).array();
         QCOMPARE(rows.size(), 2);
 
-        Entries e;
-        QVERIFY(!ReadEntries({{"mass", "1"},
-                              {"coil", "5500"},
-                              {"resistor", "20000"},
-                              {"open_A1", "100"},
-                              {"open_Ax", "20"},
-                              {"open_N1", "1"},
-                              {"open_Nx", "3"},
-                              {"open_T", "1"},
-                              {"damped_A1", "100"},
-                              {"damped_Ax", "5"},
-                              {"damped_N1", "1"},
-                              {"damped_Nx", "3"}},
-                             e));
+        const Entries e = FirstWorkedExample();
         const CalibrationOutcome c = Calibrate(e, std::nullopt);
         QVERIFY(c.ok);
         const QJsonObject values = rows[0].toObject()["values"].toObject();

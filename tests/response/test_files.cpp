@@ -2,6 +2,8 @@
 // normalization factor by its definition, StationXML and SAC poles and zeros read back and
 // evaluated against the closed form, the digitizer stage, the flat band, and the response
 // that quavindo-calc writes for each damping and resistor application.
+#include "CalcRun.h"
+
 #include "calccli/CalcCommand.h"
 #include "calccli/CalcRow.h"
 #include "response/ResponseFiles.h"
@@ -363,20 +365,7 @@ class ResponseFilesTest : public QObject {
         QCOMPARE(status, ExitAllSucceeded);
         QCOMPARE(err, QString());
 
-        Entries entries;
-        QVERIFY(!ReadEntries({{"mass", "1"},
-                              {"coil", "5500"},
-                              {"resistor", "20000"},
-                              {"open_A1", "100"},
-                              {"open_Ax", "20"},
-                              {"open_N1", "1"},
-                              {"open_Nx", "3"},
-                              {"open_T", "1"},
-                              {"damped_A1", "100"},
-                              {"damped_Ax", "5"},
-                              {"damped_N1", "1"},
-                              {"damped_Nx", "3"}},
-                             entries));
+        const Entries entries = FirstWorkedExample();
         const Calibration c =
             Calibrate(entries, RI > 0 ? std::optional<double>(RI) : std::nullopt).results;
         VelocityResponse expected{gain < 3 ? c.Gain[gain] : c.Gs, c.fs, h > 0 ? h : c.Ds0};
