@@ -42,6 +42,13 @@ double MedianNanosecondsAfter(Prepare prepare, Work work, int samples = 31) {
     return times[size_t(samples / 2)];
 }
 
+// The median of a set of figures.
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 inline void PrintFigure(const char* what, double nanoseconds, const char* goal) {
     std::printf("%-58s %12.1f us   %s\n", what, nanoseconds / 1000.0, goal);
 }

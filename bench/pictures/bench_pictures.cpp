@@ -11,6 +11,8 @@
 // and its outcome. A child that has not finished after a few seconds is killed and its
 // case reported as blocked.
 
+#include "../ChildRun.h"
+#include "../Median.h"
 #include "PictureFiles.h"
 
 #include "toolkit/TImage.h"
@@ -21,22 +23,12 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -85,74 +77,32 @@ struct Sample {
 // Runs one child in the mode (--child or --write) on the file and waits for it at most
 // kChildTimeLimit. A --write child reports nothing and counts when it exits with 0.
 bool RunOnce(const char* self, const char* mode, const std::string& file, Sample& sample) {
-    int output[2];
-    if (pipe(output) != 0)
+    const ChildRun run =
+        RunChildProcess(self, {self, mode, file},
+                        std::chrono::duration_cast<std::chrono::milliseconds>(kChildTimeLimit));
+    if (!run.started)
         return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    posix_spawn_file_actions_addclose(&actions, output[1]);
-    std::string program = self;
-    std::string childMode = mode;
-    std::string childFile = file;
-    char* childArgv[] = {program.data(), childMode.data(), childFile.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, childArgv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-    if (spawned != 0) {
-        close(output[0]);
-        return false;
-    }
-
-    int status = 0;
-    rusage usage{};
-    const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
-    pid_t waited = 0;
-    while ((waited = wait4(pid, &status, WNOHANG, &usage)) == 0 &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (waited == 0) {
-        kill(pid, SIGKILL);
-        wait4(pid, &status, 0, &usage);
-        close(output[0]);
+    sample.maxRssMiB = run.maxRssMiB;
+    if (run.killed) {
         sample.blocked = true;
-        sample.maxRssMiB = double(usage.ru_maxrss) / 1024.0;
         sample.outcome = "still loading after 5 s, killed";
         return true;
     }
-
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, size_t(n));
-    close(output[0]);
-    const size_t report = text.find(kReportPrefix);
-    const bool exited = waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (exited && std::strcmp(mode, "--write") == 0)
+    if (run.succeeded && std::strcmp(mode, "--write") == 0)
         return true;
-    if (!exited || report == std::string::npos) {
+    const size_t report = run.output.find(kReportPrefix);
+    if (!run.succeeded || report == std::string::npos) {
         std::fprintf(stderr, "bench_pictures: the run on %s failed; it printed:\n%s\n",
-                     file.c_str(), text.c_str());
+                     file.c_str(), run.output.c_str());
         return false;
     }
     char* rest = nullptr;
     const long long elapsedNs =
-        std::strtoll(text.c_str() + report + std::strlen(kReportPrefix), &rest, 10);
+        std::strtoll(run.output.c_str() + report + std::strlen(kReportPrefix), &rest, 10);
     std::string outcome = rest && *rest == ' ' ? rest + 1 : "";
-    outcome = outcome.substr(0, outcome.find('\n'));
     sample.milliseconds = double(elapsedNs) / 1e6;
-    sample.maxRssMiB = double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
-    sample.outcome = outcome;
+    sample.outcome = outcome.substr(0, outcome.find('\n'));
     return true;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Case {

@@ -13,6 +13,8 @@
 // resident memory from wait4. The kinds take turns so that drifts of the machine hit all
 // alike.
 
+#include "../ChildRun.h"
+#include "../Median.h"
 #include "window/Quavindo1.h"
 
 #include <QApplication>
@@ -28,20 +30,14 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -163,62 +159,23 @@ struct Sample {
 };
 
 // Runs one child and returns its time to the first frame and its peak memory. The child's
-// standard output and error share one pipe; they are shown only when the run fails.
+// standard output and error are shown only when the run fails.
 bool RunOnce(const char* self, const char* kind, Sample& sample) {
-    int output[2];
-    if (pipe(output) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    posix_spawn_file_actions_addclose(&actions, output[1]);
-
-    const long long startNs = MonotonicNs();
-    std::string start = std::to_string(startNs);
-    std::string childMode = "--child";
-    std::string childKind = kind;
-    std::string program = self;
-    char* childArgv[] = {program.data(), childMode.data(), childKind.data(), start.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, childArgv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-    if (spawned != 0) {
-        close(output[0]);
-        return false;
-    }
-
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, size_t(n));
-    close(output[0]);
-
-    int status = 0;
-    rusage usage{};
-    const bool exited =
-        wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const size_t report = text.find(kReportPrefix);
+    const ChildRun run = RunChildProcess(
+        self, {self, "--child", kind, std::to_string(MonotonicNs())}, std::chrono::minutes(1));
+    const size_t report = run.output.find(kReportPrefix);
     const long long elapsedNs =
         report == std::string::npos
             ? 0
-            : std::atoll(text.c_str() + report + std::strlen(kReportPrefix));
-    if (!exited || elapsedNs <= 0) {
+            : std::atoll(run.output.c_str() + report + std::strlen(kReportPrefix));
+    if (!run.succeeded || elapsedNs <= 0) {
         std::fprintf(stderr, "bench_startup: the %s run failed; it printed:\n%s\n", kind,
-                     text.c_str());
+                     run.output.c_str());
         return false;
     }
     sample.milliseconds = double(elapsedNs) / 1e6;
-    sample.maxRssMiB = double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
+    sample.maxRssMiB = run.maxRssMiB;
     return true;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 int RunParent(const char* self, int runs) {
