@@ -1,7 +1,7 @@
 // The reactions to entries as a user types them: the maximum numbers and the time
 // caption, and entries that raise arithmetic faults.
 
-#include "WindowDriver.h"
+#include "WindowTestCase.h"
 
 #include "calibration/Quavindo_Proc.h"
 
@@ -12,22 +12,10 @@ Q_DECLARE_METATYPE(TColor)
 #include <cmath>
 #include <map>
 
-class EntriesTest : public QObject {
+class EntriesTest : public WindowTestCase {
     Q_OBJECT
 
-    std::unique_ptr<WindowDriver> driver;
-    TQuavindoForm* w = nullptr;
-
   private slots:
-    void init() {
-        driver = std::make_unique<WindowDriver>();
-        w = &driver->form();
-    }
-    void cleanup() {
-        QCOMPARE(driver->boxes().Count(), 0);
-        driver.reset();
-    }
-
     void every_entry_box_stores_its_value_or_zero_and_turns_red_when_not_a_number_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");

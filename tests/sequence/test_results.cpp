@@ -2,7 +2,7 @@
 // choice, and the circuit pictures, also when one is missing or broken.
 
 #include "PictureFiles.h"
-#include "WindowDriver.h"
+#include "WindowTestCase.h"
 
 #include "calibration/Quavindo_Proc.h"
 
@@ -18,11 +18,9 @@ QString Text(double value) {
 
 } // namespace
 
-class ResultsTest : public QObject {
+class ResultsTest : public WindowTestCase {
     Q_OBJECT
 
-    std::unique_ptr<WindowDriver> driver;
-    TQuavindoForm* w = nullptr;
     QString programFolder = QDir::currentPath();
 
     void Calibrate() {
@@ -60,12 +58,10 @@ class ResultsTest : public QObject {
   private slots:
     void init() {
         QDir::setCurrent(programFolder);
-        driver = std::make_unique<WindowDriver>();
-        w = &driver->form();
+        OpenWindow();
     }
     void cleanup() {
-        QCOMPARE(driver->boxes().Count(), 0);
-        driver.reset();
+        CloseWindow();
         QDir::setCurrent(programFolder);
         folder.reset();
     }

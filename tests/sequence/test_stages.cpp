@@ -1,7 +1,7 @@
 // A whole calibration in the window, driven as a user drives it: the stages, what each
 // click restores, the pendulum's mass and a failed computation.
 
-#include "WindowDriver.h"
+#include "WindowTestCase.h"
 
 #include "calibration/Quavindo_Proc.h"
 
@@ -22,11 +22,8 @@ constexpr Panel RestartYellow{"Restart", clYellow, true};
 
 } // namespace
 
-class StagesTest : public QObject {
+class StagesTest : public WindowTestCase {
     Q_OBJECT
-
-    std::unique_ptr<WindowDriver> driver;
-    TQuavindoForm* w = nullptr;
 
     void ExpectPanel(const Panel& expected, const char* where) {
         const TPanel* panel = w->ParamReadyPanel;
@@ -61,15 +58,6 @@ class StagesTest : public QObject {
     }
 
   private slots:
-    void init() {
-        driver = std::make_unique<WindowDriver>();
-        w = &driver->form();
-    }
-    void cleanup() {
-        QCOMPARE(driver->boxes().Count(), 0);
-        driver.reset();
-    }
-
     void full_run_walks_through_both_records_to_results_and_back() {
         ExpectPanel(Hidden, "start");
         QVERIFY(IllustrationOnPlot());

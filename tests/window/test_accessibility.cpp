@@ -2,7 +2,7 @@
 // AT-SPI serves on Linux): names and descriptions of the controls, the stage panel as a
 // button, and descriptions of the plot and the circuit picture.
 
-#include "WindowDriver.h"
+#include "WindowTestCase.h"
 
 #include "calibration/Quavindo_Header.h"
 #include "calibration/Quavindo_Proc.h"
@@ -35,22 +35,10 @@ QString Description(QWidget* control) {
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public WindowTestCase {
     Q_OBJECT
 
-    std::unique_ptr<WindowDriver> driver;
-    TQuavindoForm* w = nullptr;
-
   private slots:
-    void init() {
-        driver = std::make_unique<WindowDriver>();
-        w = &driver->form();
-    }
-    void cleanup() {
-        QCOMPARE(driver->boxes().Texts(), QStringList());
-        driver.reset();
-    }
-
     void every_input_control_has_a_name_of_its_own() {
         QSet<QString> names;
         QSet<QString> groupCaptions;

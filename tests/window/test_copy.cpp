@@ -2,7 +2,7 @@
 // context menu of the result groups put the last successful computation on the
 // clipboard, as aligned plain text and as tab-separated values.
 
-#include "WindowDriver.h"
+#include "WindowTestCase.h"
 
 #include "calibration/Quavindo_Header.h"
 #include "calibration/Quavindo_Proc.h"
@@ -48,24 +48,12 @@ QString Shown(double value) {
 
 } // namespace
 
-class CopyTest : public QObject {
+class CopyTest : public WindowTestCase {
     Q_OBJECT
-
-    std::unique_ptr<WindowDriver> driver;
-    TQuavindoForm* w = nullptr;
 
     void MarkClipboard() { QGuiApplication::clipboard()->setText(QStringLiteral("marker")); }
 
   private slots:
-    void init() {
-        driver = std::make_unique<WindowDriver>();
-        w = &driver->form();
-    }
-    void cleanup() {
-        QCOMPARE(driver->boxes().Texts(), QStringList());
-        driver.reset();
-    }
-
     void worked_example_is_copied_in_both_forms() {
         driver->TypeKnownCalibration();
         MarkClipboard();

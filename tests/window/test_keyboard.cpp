@@ -1,7 +1,7 @@
 // The window worked with the keyboard alone: Return and Enter as a click on the stage
 // panel, the focus frame at start, and the smallest size the window can be given.
 
-#include "WindowDriver.h"
+#include "WindowTestCase.h"
 
 #include "calibration/Quavindo_Header.h"
 
@@ -41,22 +41,10 @@ void TabTo(QWidget* control) {
 
 } // namespace
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public WindowTestCase {
     Q_OBJECT
 
-    std::unique_ptr<WindowDriver> driver;
-    TQuavindoForm* w = nullptr;
-
   private slots:
-    void init() {
-        driver = std::make_unique<WindowDriver>();
-        w = &driver->form();
-    }
-    void cleanup() {
-        QCOMPARE(driver->boxes().Texts(), QStringList());
-        driver.reset();
-    }
-
     // Both passes and "Restart" with no mouse event at all: Tab, typing, the arrow key
     // in the spin box, and Return or Enter for the panel.
     void whole_calibration_by_keys_alone() {

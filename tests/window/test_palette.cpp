@@ -2,7 +2,7 @@
 // the window's light colours. The dark palette is the application's before the window is
 // made, as a desktop theme sets it.
 
-#include "WindowDriver.h"
+#include "WindowTestCase.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -48,22 +48,11 @@ int DarkestLightness(QWidget* w) {
 
 } // namespace
 
-class PaletteTest : public QObject {
+class PaletteTest : public WindowTestCase {
     Q_OBJECT
-
-    std::unique_ptr<WindowDriver> driver;
-    TQuavindoForm* w = nullptr;
 
   private slots:
     void initTestCase() { QApplication::setPalette(DarkPalette()); }
-    void init() {
-        driver = std::make_unique<WindowDriver>();
-        w = &driver->form();
-    }
-    void cleanup() {
-        QCOMPARE(driver->boxes().Texts(), QStringList());
-        driver.reset();
-    }
 
     void every_text_colour_is_dark_on_a_light_background() {
         const auto controls = w->findChildren<QWidget*>();
